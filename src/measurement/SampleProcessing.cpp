@@ -1,0 +1,236 @@
+#include "measurement/SampleProcessing.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "lang/ExternalParameters.h"
+#include "measurement/ValueText.h"
+
+namespace vx {
+
+namespace {
+
+// Raw digits to the instrument's calibrated scale, kept in extended precision.
+constexpr long double kRawScale = 1.0L / 23542.35L;
+constexpr int32_t kOverloadHoldSamples = 1000;
+constexpr int32_t kMeanCountLimit = 1'000'000;
+
+}  // namespace
+
+SampleProcessor::SampleProcessor(const CommandProtocol& protocol, const ValueFormatter& formatter,
+                                 const Settings& settings, ProcessingHost& host,
+                                 MessageSink& messages)
+    : protocol_(protocol),
+      formatter_(formatter),
+      settings_(settings),
+      host_(host),
+      messages_(messages) {}
+
+void SampleProcessor::ClearMeanOfMeans() {
+    meanCount = 0;
+    meanSum = 0.0;
+    meanOfMeansText = "---";
+}
+
+bool SampleProcessor::Linearise(const DeviceParameters& p, double u, double& v) {
+    const int n = std::min<int>(p.linCount, 5);
+    if (n < 2) {
+        return false;  // no segment of two points to interpolate on
+    }
+    const auto X = [&](int k) { return p.linTable[6 + k]; };
+    const auto Y = [&](int k) { return p.linTable[1 + k]; };
+    int k = 1;
+    while (k < n - 1 && !(u <= X(k))) {
+        ++k;
+    }
+    const double dx = X(k) - X(k - 1);
+    if (dx == 0.0) {
+        return false;
+    }
+    const double slope = (Y(k) - Y(k - 1)) / dx;
+    const double intercept = Y(k - 1) - slope * X(k - 1);
+    v = slope * u + intercept;
+    return true;
+}
+
+bool SampleProcessor::ProcessSamples(TMeasData& meas) {
+    bool recorded = false;
+    MeasSample sample;
+    while (meas.TakeSample(sample)) {
+        meas.AdvanceSampleClock();
+        ObeyStatus(meas, sample.status);
+        if (protocol_.ParamMask() != CommandProtocol::kAllParameters) {
+            continue;
+        }
+        const DeviceParameters& p = protocol_.Parameters();
+        const double u = static_cast<double>(kRawScale * p.calibScale * sample.raw -
+                                             static_cast<long double>(p.calibOffset));
+        double v = 0.0;
+        if (!Linearise(p, u, v)) {
+            ReportCalibrationError();
+            continue;
+        }
+        meas.blockSum += v;
+        peakMax = v > peakMax ? v : peakMax;
+        peakMin = v < peakMin ? v : peakMin;
+        if (meas.zeroCountdown > 0) {
+            meas.zeroSum += v;
+            if (--meas.zeroCountdown == 0) {
+                meas.zeroOffset = meas.zeroSum / meas.zeroSamples;
+            }
+        }
+        if (overloadHold > 0) {
+            --overloadHold;
+        }
+        if (++meas.blockCount < meas.samplesPerValue) {
+            continue;
+        }
+        const double diff = EndWindow(meas);
+        if (meas.singleShotRequest || meas.autoMode || meas.keyShotRequest) {
+            RecordDataSet(meas, sample.raw, diff);
+            recorded = true;
+            meas.singleShotRequest = false;
+            meas.keyShotRequest = false;
+        }
+    }
+    return recorded;
+}
+
+void SampleProcessor::ObeyStatus(TMeasData& meas, uint8_t status) {
+    switch (status) {
+        case '1':  // a new zero reference starts with this sample
+            meas.zeroSum = 0.0;
+            meas.zeroCountdown = meas.zeroSamples;
+            break;
+        case '2':  // peaks cleared
+            peakMax = -1e20;
+            peakMin = 1e20;
+            peakMinAvr = 1e20;
+            peakMaxAvr = -1e20;
+            break;
+        case '3':  // the instrument's key, debounced
+            if (settings_.useSelKeySingleShot &&
+                DateTimeToMilliseconds(meas.sampleTime) >
+                    DateTimeToMilliseconds(meas.lastKeyTime) + settings_.KeyDebounceTimeMs) {
+                meas.lastKeyTime = meas.sampleTime;
+                meas.keyShotRequest = true;
+            }
+            break;
+        case '4':  // zero reference cleared
+            meas.zeroOffset = 0.0;
+            break;
+        case '5':
+            host_.ConnectionLost();
+            meas.connectionLost.store(true, std::memory_order_release);
+            break;
+        default:
+            break;
+    }
+}
+
+void SampleProcessor::ReportCalibrationError() {
+    // One box at a time: samples failing while it is open are dropped silently.
+    if (calibErrorShown) {
+        return;
+    }
+    calibErrorShown = true;
+    messages_.Show("Sensor Calibration Error", "Error", MessageIcon::None,
+                   [this] { calibErrorShown = false; });
+}
+
+double SampleProcessor::EndWindow(TMeasData& meas) {
+    meas.blockCount = 0;
+    const double mean = meas.blockSum / meas.samplesPerValue;
+    meas.blockSum = 0.0;
+    peakMaxAvr = mean > peakMaxAvr ? mean : peakMaxAvr;
+    peakMinAvr = mean < peakMinAvr ? mean : peakMinAvr;
+
+    const double diff = mean - meas.zeroOffset;
+    meas.meanText = formatter_.FormatValue(diff);
+    const double nominal = protocol_.Parameters().nominalValue;
+    if (diff > nominal || diff < -nominal) {
+        overloadHold = kOverloadHoldSamples;
+    }
+    // Peaks are kept uncorrected, so a new zero reference shifts them at once.
+    meas.minText = formatter_.FormatValue(peakMin - meas.zeroOffset);
+    meas.maxText = formatter_.FormatValue(peakMax - meas.zeroOffset);
+    meas.minAvrText = formatter_.FormatValue(peakMinAvr - meas.zeroOffset);
+    meas.maxAvrText = formatter_.FormatValue(peakMaxAvr - meas.zeroOffset);
+    return diff;
+}
+
+void SampleProcessor::RecordDataSet(TMeasData& meas, int16_t lastRaw, double diff) {
+    tDataListArray& r = meas.AppendDataSet();
+    r.value = meas.meanText;
+    r.min = meas.minText;
+    r.max = meas.maxText;
+    r.minAvr = meas.minAvrText;
+    r.maxAvr = meas.maxAvrText;
+    r.adu = std::to_string(lastRaw);
+    r.ms = fmt::format("{:03d}", DateTimeToMilliseconds(meas.sampleTime) % 1000);
+    r.time = FormatTimeText(settings_.localeFormat, meas.sampleTime);
+    r.date = FormatDateText(settings_.localeFormat, meas.sampleTime);
+    r.timeStamp = meas.sampleTime;
+
+    ++meanCount;
+    meanSum += diff;
+    if (meanCount > kMeanCountLimit) {
+        // Older means weigh less from here on; the shown mean stays nearly the same.
+        meanSum *= 0.1;
+        meanCount /= 10;
+    }
+    meanOfMeansText =
+        formatter_.FormatValue(meanSum / meanCount) + " " + protocol_.Parameters().unitText;
+
+    if (meas.singleShotRequest || meas.keyShotRequest) {
+        if (settings_.WriteToKeyBuffer && meas.keyShotRequest) {
+            ToExternalSeparator(meas.meanText, settings_.DecimalSeparator);
+            host_.TypeText(meas.meanText);
+        }
+        if (!settings_.extProgramm.empty()) {
+            for (std::string* text : {&meas.minText, &meas.maxText, &meas.minAvrText,
+                                      &meas.maxAvrText, &meas.meanText}) {
+                ToExternalSeparator(*text, settings_.DecimalSeparator);
+            }
+            const ExternalValues values{meas.minText,    meas.maxText,  meas.minAvrText,
+                                        meas.maxAvrText, meas.meanText, r.time,
+                                        r.date};
+            host_.StartExternalProgram(settings_.extProgramm,
+                                       BuildExternalParameters(settings_.extParameter, values));
+        }
+        return;
+    }
+    FeedChart(meas);
+}
+
+void SampleProcessor::FeedChart(TMeasData& meas) {
+    // About ten points a second at most, whatever the window.
+    const int32_t divisor = meas.samplesPerValue >= 100 ? 1 : 100 / meas.samplesPerValue;
+    if (meas.dataIndex % divisor == 0) {
+        const std::array<ChartSeries*, 5> series = host_.AutoRunSeries();
+        const std::array<const std::string*, 5> texts = {
+            &meas.meanText, &meas.minText, &meas.maxText, &meas.minAvrText, &meas.maxAvrText};
+        if (meas.dataWrapped) {
+            for (ChartSeries* s : series) {
+                if (s != nullptr) {
+                    s->Delete(static_cast<size_t>(meas.dataIndex / divisor));
+                }
+            }
+        }
+        const std::string_view separator = ProcessDecimalSeparator();
+        for (size_t k = 0; k < series.size(); ++k) {
+            if (series[k] == nullptr) {
+                continue;
+            }
+            if (const auto y = ParseValueText(*texts[k], separator)) {
+                series[k]->Add(meas.dataIndex, *y);
+            }
+        }
+    }
+    if (meas.dataIndex == 0) {
+        host_.RescaleChartAxes();
+    }
+}
+
+}  // namespace vx

@@ -1,0 +1,84 @@
+// The chart's display mode, the five display check boxes and "ZOOM ALL".
+#include <string>
+
+#include "app/TForm1.h"
+
+namespace vx {
+
+void TForm1::ConnectDisplayHandlers() {
+    connect(RadioGroupGraficMode, &RadioGroup::ItemSelected, this,
+            [this] { RadioGroupGraficModeClick(); });
+    connect(CheckBPeak1msUp, &QCheckBox::toggled, this, [this] { CheckBPeak1msUpClick(); });
+    connect(CheckBPeakfilteredUp, &QCheckBox::toggled, this,
+            [this] { CheckBPeakfilteredUpClick(); });
+    connect(CheckBoxMean, &QCheckBox::toggled, this, [this] { CheckBoxMeanClick(); });
+    connect(CheckBPeakfilteredDn, &QCheckBox::toggled, this,
+            [this] { CheckBPeakfilteredDnClick(); });
+    connect(CheckBPeak1msLo, &QCheckBox::toggled, this, [this] { CheckBPeak1msLoClick(); });
+    connect(ButtonZoom, &QPushButton::clicked, this, [this] { ButtonZoomClick(); });
+}
+
+void TForm1::InitSeriesType() {
+    chart_.InitSeriesType(settings_.GraficMode());
+}
+
+void TForm1::setXAxis() {
+    chart_.SetBottomAxis(BottomAxisFor(settings_.GraficMode()));
+}
+
+void TForm1::SetGraficMode(bool on) {
+    RadioGroupGraficMode->setEnabled(on);
+    CheckBPeak1msUp->setEnabled(on);
+    CheckBPeakfilteredUp->setEnabled(on);
+    CheckBoxMean->setEnabled(on);
+    CheckBPeakfilteredDn->setEnabled(on);
+    CheckBPeak1msLo->setEnabled(on);
+}
+
+// Start-up selects the stored mode itself; only the user's choice is stored.
+void TForm1::RadioGroupGraficModeClick() {
+    if (!settings_.StartupDone()) {
+        return;
+    }
+    const int mode = RadioGroupGraficMode->ItemIndex();
+    settings_.SetGraficMode(mode);
+    settings_.WriteConfigValue("graficMode", std::to_string(mode));
+    InitSeriesType();
+    setXAxis();
+}
+
+void TForm1::DisplayBoxClick(const QCheckBox* box, const char* key, QLabel* label) {
+    if (!settings_.StartupDone()) {
+        return;
+    }
+    const bool checked = box->isChecked();
+    if (settings_.WriteConfigValue(key, checked ? "1" : "0")) {
+        label->setVisible(checked);
+    }
+}
+
+void TForm1::CheckBPeak1msUpClick() {
+    DisplayBoxClick(CheckBPeak1msUp, "showPeakUp", pkMax);
+}
+
+void TForm1::CheckBPeakfilteredUpClick() {
+    DisplayBoxClick(CheckBPeakfilteredUp, "showPeakUpFiltered", pkMaxAvr);
+}
+
+void TForm1::CheckBoxMeanClick() {
+    DisplayBoxClick(CheckBoxMean, "showMean", meas300);
+}
+
+void TForm1::CheckBPeakfilteredDnClick() {
+    DisplayBoxClick(CheckBPeakfilteredDn, "showPeakDnFiltered", pkMinAvr);
+}
+
+void TForm1::CheckBPeak1msLoClick() {
+    DisplayBoxClick(CheckBPeak1msLo, "showPeakDn", pkMin);
+}
+
+void TForm1::ButtonZoomClick() {
+    chart_.ZoomAll();
+}
+
+}  // namespace vx

@@ -1,20 +1,18 @@
 // The chart's display mode, the five display check boxes and "ZOOM ALL".
 #include <string>
 
+#include "app/DisplayRows.h"
 #include "app/TForm1.h"
+#include "app/TForm1States.h"
 
 namespace vx {
 
 void TForm1::ConnectDisplayHandlers() {
     connect(RadioGroupGraficMode, &RadioGroup::ItemSelected, this,
             [this] { RadioGroupGraficModeClick(); });
-    connect(CheckBPeak1msUp, &QCheckBox::toggled, this, [this] { CheckBPeak1msUpClick(); });
-    connect(CheckBPeakfilteredUp, &QCheckBox::toggled, this,
-            [this] { CheckBPeakfilteredUpClick(); });
-    connect(CheckBoxMean, &QCheckBox::toggled, this, [this] { CheckBoxMeanClick(); });
-    connect(CheckBPeakfilteredDn, &QCheckBox::toggled, this,
-            [this] { CheckBPeakfilteredDnClick(); });
-    connect(CheckBPeak1msLo, &QCheckBox::toggled, this, [this] { CheckBPeak1msLoClick(); });
+    for (const DisplayRow& row : kDisplayRows) {
+        connect(this->*row.box, &QCheckBox::toggled, this, [this, &row] { DisplayBoxClick(row); });
+    }
     connect(ButtonZoom, &QPushButton::clicked, this, [this] { ButtonZoomClick(); });
 }
 
@@ -27,12 +25,7 @@ void TForm1::setXAxis() {
 }
 
 void TForm1::SetGraficMode(bool on) {
-    RadioGroupGraficMode->setEnabled(on);
-    CheckBPeak1msUp->setEnabled(on);
-    CheckBPeakfilteredUp->setEnabled(on);
-    CheckBoxMean->setEnabled(on);
-    CheckBPeakfilteredDn->setEnabled(on);
-    CheckBPeak1msLo->setEnabled(on);
+    SetEnabled(DisplayGroup(*this), on);
 }
 
 // Start-up selects the stored mode itself; only the user's choice is stored.
@@ -47,34 +40,15 @@ void TForm1::RadioGroupGraficModeClick() {
     store_.WriteConfigValue("graficMode", std::to_string(mode));
 }
 
-void TForm1::DisplayBoxClick(const QCheckBox* box, const char* key, QLabel* label) {
+// A click on one of the five display check boxes.
+void TForm1::DisplayBoxClick(const DisplayRow& row) {
     if (!store_.values.startupDone) {
         return;
     }
-    const bool checked = box->isChecked();
+    const bool checked = (this->*row.box)->isChecked();
     // Shown as chosen, also when the settings file cannot take the choice.
-    label->setVisible(checked);
-    store_.WriteConfigValue(key, checked ? "1" : "0");
-}
-
-void TForm1::CheckBPeak1msUpClick() {
-    DisplayBoxClick(CheckBPeak1msUp, "showPeakUp", pkMax);
-}
-
-void TForm1::CheckBPeakfilteredUpClick() {
-    DisplayBoxClick(CheckBPeakfilteredUp, "showPeakUpFiltered", pkMaxAvr);
-}
-
-void TForm1::CheckBoxMeanClick() {
-    DisplayBoxClick(CheckBoxMean, "showMean", meas300);
-}
-
-void TForm1::CheckBPeakfilteredDnClick() {
-    DisplayBoxClick(CheckBPeakfilteredDn, "showPeakDnFiltered", pkMinAvr);
-}
-
-void TForm1::CheckBPeak1msLoClick() {
-    DisplayBoxClick(CheckBPeak1msLo, "showPeakDn", pkMin);
+    (this->*row.label)->setVisible(checked);
+    store_.WriteConfigValue(row.key, checked ? "1" : "0");
 }
 
 void TForm1::ButtonZoomClick() {

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QPointer>
 
+#include "app/DisplayRows.h"
 #include "app/TForm1.h"
+#include "app/TForm1States.h"
 #include "desktop/ExternalParameters.h"
 
 namespace vx {
@@ -29,18 +31,16 @@ void TForm1::Init_USB_DeviceClick() {
     startupTicks_ = 0;
     streamWatch_.Reset();
     if (!link_.Start(WindowSamples(store_.values.SampleRate))) {
-        ApplyDeviceNotFoundState();
+        ErrorString->setText("Device not found");
+        ApplyControlState(ControlState::DeviceNotFound, *this);
         return;
     }
     TimerInit2->start();
-    // The measurement commands wait for the instrument's start-up to complete: before
-    // it they would do nothing.
-    SetZemlometerKeys(false);
-    ClrAll->setEnabled(true);
+    ApplyControlState(ControlState::InstrumentStarting, *this);
 }
 
 void TForm1::StartupCompleteActions() {
-    ApplyDeviceReadyState();
+    ApplyControlState(ControlState::DeviceReady, *this);
 }
 
 void TForm1::TimerInit2Timer() {
@@ -53,7 +53,8 @@ void TForm1::TimerInit2Timer() {
             return;
         }
         if (startupTicks_ < kStartupPatienceTicks && ++startupTicks_ == kStartupPatienceTicks) {
-            ApplyNoAnswerState();
+            ShowStatus("Instrument does not answer");
+            ApplyControlState(ControlState::NoAnswer, *this);
         } else if (startupTicks_ == kStartupPatienceTicks && ErrorString->text().isEmpty()) {
             // The instrument's empty error text, asked for in every pass of the
             // start-up, clears the status line: say it again.
@@ -95,15 +96,15 @@ void TForm1::TimerGetMeasTimer() {
                        .arg(meas->GetDataListSize()));
 
     if (meas->IsAutoMode()) {
-        tableStale = true;
+        bookkeeping_.tableStale = true;
     } else if (recorded) {
         // A data set from the instrument's key counts as a single shot does.
-        ApplyDataSetTakenState();
+        ApplyControlState(ControlState::DataSetTaken, *this);
         table_.BuildHeader(link_.Protocol().Parameters().unitText, store_.values.graficMode);
         table_.AddDataLine(*meas, meas->GetDataIndex(), meas->GetDataIndex(),
                            store_.values.graficMode);
         ButtonZoomClick();
-    } else if (tableStale) {
+    } else if (bookkeeping_.tableStale) {
         RebuildTable(*meas);
     }
 
@@ -124,7 +125,7 @@ void TForm1::TimerGetMeasTimer() {
 
 // Lists the data sets of an automatic run once it has ended, oldest first.
 void TForm1::RebuildTable(TMeasData& meas) {
-    tableStale = false;
+    bookkeeping_.tableStale = false;
     table_.BuildHeader(link_.Protocol().Parameters().unitText, store_.values.graficMode);
     table_.BeginBatch();
     // Row r is record r from here on: a save and "CLR LAST MEASUREMENT" then take the
@@ -141,7 +142,7 @@ void TForm1::RebuildTable(TMeasData& meas) {
     if (meas.IsConnectionLost()) {
         ShowStatus("No connection to Device");
     }
-    ApplyAutoRunEndedState();
+    ApplyControlState(ControlState::AutoRunEnded, *this);
     if (meas.IsConnectionLost()) {
         ForcedSave();
     }
@@ -294,8 +295,11 @@ void TForm1::RescaleChartAxes() {
 }
 
 std::array<bool, kSeriesCount> TForm1::ShownSeries() const {
-    return {CheckBoxMean->isChecked(), CheckBPeak1msLo->isChecked(), CheckBPeak1msUp->isChecked(),
-            CheckBPeakfilteredDn->isChecked(), CheckBPeakfilteredUp->isChecked()};
+    std::array<bool, kSeriesCount> shown{};
+    for (int k = 0; k < kSeriesCount; ++k) {
+        shown[k] = (this->*kDisplayRows[k].box)->isChecked();
+    }
+    return shown;
 }
 
 }  // namespace vx

@@ -1,7 +1,6 @@
 // Saving the data sets to a file and loading a file back.
-#include <algorithm>
-
 #include "app/TForm1.h"
+#include "app/TForm1States.h"
 #include "datasets/DataSetFileFormat.h"
 #include "datasets/DataSetFileReader.h"
 #include "datasets/DataSetFileSave.h"
@@ -29,7 +28,7 @@ bool TForm1::SaveDataSets() {
         services_.messages.Show(failure->text, failure->caption);
         return false;
     }
-    savedAtCount_ = processor_.recordedCount;
+    bookkeeping_.Saved();
     return true;
 }
 
@@ -38,9 +37,8 @@ int64_t TForm1::UnsavedDataSets() const {
     if (meas == nullptr) {
         return 0;
     }
-    const int64_t stored =
-        meas->IsDataWrapped() ? meas->GetDataListSize() : meas->GetDataIndex() + 1;
-    return std::min(processor_.recordedCount - savedAtCount_, stored);
+    return bookkeeping_.Unsaved(meas->IsDataWrapped() ? meas->GetDataListSize()
+                                                      : meas->GetDataIndex() + 1);
 }
 
 bool TForm1::ConfirmDiscardUnsaved() {
@@ -81,17 +79,17 @@ void TForm1::loadFromFileClick() {
                                      store_.values.localeFormat,
                                      std::string(ProcessDecimalSeparator())};
     // Cleared only once the file has opened and starts as a data-set file.
-    if (const std::optional<FileMessage> failure = LoadDataSetFile(
-            *path,
-            {tableRows_, chart_, link_.MeasData(), loadedDataShown, [this] { ClrAllClick(); }},
-            options)) {
+    if (const std::optional<FileMessage> failure =
+            LoadDataSetFile(*path,
+                            {tableRows_, chart_, link_.MeasData(), bookkeeping_.loadedDataShown,
+                             [this] { ClrAllClick(); }},
+                            options)) {
         services_.messages.Show(failure->text, failure->caption);
         return;
     }
     ListView1->scrollToBottom();
     ButtonZoomClick();
-    RadioGroupGraficMode->setEnabled(false);
-    ButtonExcel->setEnabled(true);
+    ApplyControlState(ControlState::FileLoaded, *this);
 }
 
 }  // namespace vx

@@ -1,10 +1,11 @@
 // Single shots, the measuring options and the clearing of the data-set table.
 #include "app/TForm1.h"
+#include "app/TForm1States.h"
 
 namespace vx {
 
 void TForm1::ButtonSingleShotClick() {
-    if (loadedDataShown) {
+    if (bookkeeping_.loadedDataShown) {
         // Data sets taken with the instrument's key since the load would go with it.
         if (!ConfirmDiscardUnsaved()) {
             return;
@@ -15,7 +16,7 @@ void TForm1::ButtonSingleShotClick() {
         return;
     }
     link_.MeasData()->RequestSingleShot();
-    ApplyDataSetTakenState();
+    ApplyControlState(ControlState::DataSetTaken, *this);
     // A second click before the delay has run out neither restarts nor doubles it.
     if (store_.values.ClrPeakAfterSingleShot && !TimerZeroSingle->isActive()) {
         TimerZeroSingle->start();
@@ -74,8 +75,7 @@ void TForm1::ClrLastClick() {
         return;
     }
     if (meas->GetDataIndex() < 0) {
-        saveToFile->setEnabled(false);
-        ButtonExcel->setEnabled(false);
+        DisableSaveAndCopyWhenEmpty();
         return;
     }
     // Rows, points and store indexes coincide while data sets are listed one by one;
@@ -89,13 +89,15 @@ void TForm1::ClrLastClick() {
         }
     }
     meas->DropLastDataIndex();
-    // The last data set is the newest: if any was unsaved, it was.
-    if (processor_.recordedCount > savedAtCount_) {
-        ++savedAtCount_;
-    }
-    if (meas->GetDataIndex() < 0) {
-        saveToFile->setEnabled(false);
-        ButtonExcel->setEnabled(false);
+    bookkeeping_.NewestRemoved();
+    DisableSaveAndCopyWhenEmpty();
+}
+
+// "&SAVE" and "Clipboard + &Excel" have nothing to work on once the store is empty.
+void TForm1::DisableSaveAndCopyWhenEmpty() {
+    const TMeasData* meas = link_.MeasData();
+    if (meas == nullptr || meas->GetDataIndex() < 0) {
+        ApplyControlState(ControlState::NoDataSets, *this);
     }
 }
 
@@ -103,8 +105,7 @@ void TForm1::ClrLastClick() {
 // data sets measured after it. The store is emptied with the table also without an
 // active link, so that a load that follows replaces it completely.
 void TForm1::ClrAllClick() {
-    loadedDataShown = false;
-    savedAtCount_ = processor_.recordedCount;
+    bookkeeping_.Cleared();
     if (link_.MeasData() != nullptr) {
         link_.MeasData()->ClearDataIndex();
     }
@@ -112,8 +113,7 @@ void TForm1::ClrAllClick() {
     tableRows_.Clear();
     State->clear();
     SetGraficMode(true);
-    saveToFile->setEnabled(false);
-    ButtonExcel->setEnabled(false);
+    DisableSaveAndCopyWhenEmpty();
     processor_.ClearMeanOfMeans();
 }
 
@@ -122,12 +122,12 @@ void TForm1::StartClick() {
         return;
     }
     ClrAllClick();
-    ApplyAutoRunState();
+    ApplyControlState(ControlState::AutoRun, *this);
     link_.MeasData()->SetAutoMode(true);
 }
 
 void TForm1::StopClick() {
-    Stop->setEnabled(false);
+    ApplyControlState(ControlState::AutoRunStopped, *this);
     if (link_.Protocol().linkActive) {
         link_.MeasData()->SetAutoMode(false);
     }

@@ -1,5 +1,7 @@
 // The window's start-up: settings, control states, device, chart, caption.
+#include "app/DisplayRows.h"
 #include "app/TForm1.h"
+#include "app/TForm1States.h"
 #include "lang/LanguageFile.h"
 #include "lang/LanguageIndex.h"
 
@@ -27,19 +29,12 @@ void TForm1::FormShow() {
         if (s.ShowClrPeakCheckBox) {
             ButtonSingleShot->resize(ButtonSingleShot->width(), 30);
         }
-        ApplyStartupControlState();
+        ApplyControlState(ControlState::Startup, *this);
         RadioGroupGraficMode->SetItemIndex(s.graficMode);
         setXAxis();
-        const std::array<std::tuple<QCheckBox*, QLabel*, bool>, 5> displays = {{
-            {CheckBPeak1msUp, pkMax, s.showPeakUp},
-            {CheckBPeak1msLo, pkMin, s.showPeakDn},
-            {CheckBPeakfilteredUp, pkMaxAvr, s.showPeakUpFiltered},
-            {CheckBPeakfilteredDn, pkMinAvr, s.showPeakDnFiltered},
-            {CheckBoxMean, meas300, s.showMean},
-        }};
-        for (const auto& [box, label, on] : displays) {
-            box->setChecked(on);
-            label->setVisible(on);
+        for (const DisplayRow& row : kDisplayRows) {
+            (this->*row.box)->setChecked(s.*row.shown);
+            (this->*row.label)->setVisible(s.*row.shown);
         }
         if (s.Resolution != 0) {
             CheckBoxHiRes->show();

@@ -1,100 +1,92 @@
-// Enable states of the controls that several handlers share.
+// The enabled states that several handlers share, as data.
+#include "app/TForm1States.h"
+
+#include "app/DisplayRows.h"
 #include "app/TForm1.h"
 
 namespace vx {
+namespace {
+
+struct EnableStep {
+    std::vector<QWidget*> controls;
+    bool enabled;
+};
+
+EnableStep On(std::vector<QWidget*> controls) {
+    return {std::move(controls), true};
+}
+
+EnableStep Off(std::vector<QWidget*> controls) {
+    return {std::move(controls), false};
+}
+
+std::vector<EnableStep> EnableSteps(ControlState state, const TForm1Controls& c) {
+    const std::vector<QWidget*> keys = MeasurementGroup(c);
+    switch (state) {
+        case ControlState::Startup:
+            return {Off({c.CheckBoxAutoClrPeak, c.saveToFile, c.loadFromFile}), Off(keys),
+                    On({c.ClrAll}),
+                    Off({c.ButtonZoom, c.ComboBoxSampleRate, c.Language, c.ButtonExcel})};
+        case ControlState::DeviceNotFound:
+            return {On({c.loadFromFile}), Off({c.Stop, c.CheckBoxAutoClrPeak}),
+                    On({c.ButtonZoom, c.ComboBoxSampleRate, c.Language}), Off({c.saveToFile}),
+                    On({c.ButtonExcel})};
+        case ControlState::InstrumentStarting:
+            return {Off(keys), On({c.ClrAll})};
+        case ControlState::NoAnswer:
+            return {On({c.loadFromFile, c.ButtonZoom, c.Language, c.ButtonExcel})};
+        case ControlState::DeviceReady:
+            return {On(keys), On({c.loadFromFile, c.CheckBoxAutoClrPeak, c.ButtonZoom,
+                                  c.ComboBoxSampleRate, c.Language})};
+        case ControlState::DataSetTaken:
+            return {Off(DisplayGroup(c)), On({c.ButtonExcel, c.saveToFile})};
+        case ControlState::AutoRun:
+            return {Off({c.ClrLast, c.ClrAll, c.saveToFile, c.loadFromFile, c.ButtonSingleShot,
+                         c.Start}),
+                    On({c.Stop}), Off({c.ComboBoxSampleRate, c.Language, c.ButtonExcel}),
+                    Off(DisplayGroup(c))};
+        case ControlState::AutoRunStopped:
+            return {Off({c.Stop})};
+        case ControlState::AutoRunEnded:
+            return {On({c.saveToFile, c.loadFromFile, c.ButtonSingleShot, c.Start}), Off({c.Stop}),
+                    On({c.ClrLast, c.ClrAll, c.ComboBoxSampleRate, c.Language, c.ButtonExcel})};
+        case ControlState::FileLoaded:
+            return {Off({c.RadioGroupGraficMode}), On({c.ButtonExcel})};
+        case ControlState::NoDataSets:
+            return {Off({c.saveToFile, c.ButtonExcel})};
+    }
+    return {};
+}
+
+}  // namespace
+
+void ApplyControlState(ControlState state, const TForm1Controls& controls) {
+    for (const EnableStep& step : EnableSteps(state, controls)) {
+        SetEnabled(step.controls, step.enabled);
+    }
+}
+
+std::vector<QWidget*> MeasurementGroup(const TForm1Controls& c) {
+    return {c.ClrLast, c.ClrAll, c.ButtonSingleShot,   c.Start,
+            c.clrPeak, c.Zero,   c.CheckBoxAutoClrPeak};
+}
+
+std::vector<QWidget*> DisplayGroup(const TForm1Controls& c) {
+    std::vector<QWidget*> group{c.RadioGroupGraficMode};
+    for (const DisplayRow& row : kDisplayRows) {
+        group.push_back(c.*row.box);
+    }
+    return group;
+}
+
+void SetEnabled(const std::vector<QWidget*>& controls, bool enabled) {
+    for (QWidget* control : controls) {
+        control->setEnabled(enabled);
+    }
+}
 
 void TForm1::SetZemlometerKeys(bool on) {
-    for (QWidget* control : {static_cast<QWidget*>(ClrLast), static_cast<QWidget*>(ClrAll),
-                             static_cast<QWidget*>(ButtonSingleShot), static_cast<QWidget*>(Start),
-                             static_cast<QWidget*>(clrPeak), static_cast<QWidget*>(Zero),
-                             static_cast<QWidget*>(CheckBoxAutoClrPeak)}) {
-        control->setEnabled(on);
-    }
-}
-
-// Until the device link has been tried, only "CL&R ALL MEASUREMENTS" is usable.
-void TForm1::ApplyStartupControlState() {
-    CheckBoxAutoClrPeak->setEnabled(false);
-    saveToFile->setEnabled(false);
-    loadFromFile->setEnabled(false);
-    SetZemlometerKeys(false);
-    ClrAll->setEnabled(true);
-    ButtonZoom->setEnabled(false);
-    ComboBoxSampleRate->setEnabled(false);
-    Language->setEnabled(false);
-    ButtonExcel->setEnabled(false);
-}
-
-// Without an instrument files can still be loaded, viewed and exported.
-void TForm1::ApplyDeviceNotFoundState() {
-    ErrorString->setText("Device not found");
-    loadFromFile->setEnabled(true);
-    Stop->setEnabled(false);
-    CheckBoxAutoClrPeak->setEnabled(false);
-    ButtonZoom->setEnabled(true);
-    ComboBoxSampleRate->setEnabled(true);
-    Language->setEnabled(true);
-    saveToFile->setEnabled(false);
-    ButtonExcel->setEnabled(true);
-}
-
-// The instrument's start-up has not completed in time: files and languages stay
-// usable, the measurement commands wait for the start-up, which goes on.
-void TForm1::ApplyNoAnswerState() {
-    ShowStatus("Instrument does not answer");
-    loadFromFile->setEnabled(true);
-    ButtonZoom->setEnabled(true);
-    Language->setEnabled(true);
-    ButtonExcel->setEnabled(true);
-}
-
-// The instrument's start-up sequence has completed.
-void TForm1::ApplyDeviceReadyState() {
-    SetZemlometerKeys(true);
-    loadFromFile->setEnabled(true);
-    CheckBoxAutoClrPeak->setEnabled(true);
-    ButtonZoom->setEnabled(true);
-    ComboBoxSampleRate->setEnabled(true);
-    Language->setEnabled(true);
-}
-
-// A data set was taken by hand (the button or the instrument's key): it can be saved
-// and copied, and the display mode stays as it was plotted in.
-void TForm1::ApplyDataSetTakenState() {
-    SetGraficMode(false);
-    ButtonExcel->setEnabled(true);
-    saveToFile->setEnabled(true);
-}
-
-// While an automatic run records, only the peaks, the zero, the zoom and the stop
-// stay usable.
-void TForm1::ApplyAutoRunState() {
-    for (QWidget* control :
-         {static_cast<QWidget*>(ClrLast), static_cast<QWidget*>(ClrAll),
-          static_cast<QWidget*>(saveToFile), static_cast<QWidget*>(loadFromFile),
-          static_cast<QWidget*>(ButtonSingleShot), static_cast<QWidget*>(Start)}) {
-        control->setEnabled(false);
-    }
-    Stop->setEnabled(true);
-    ComboBoxSampleRate->setEnabled(false);
-    Language->setEnabled(false);
-    ButtonExcel->setEnabled(false);
-    SetGraficMode(false);
-}
-
-// The run's data sets are listed: the commands are usable again.
-void TForm1::ApplyAutoRunEndedState() {
-    for (QWidget* control :
-         {static_cast<QWidget*>(saveToFile), static_cast<QWidget*>(loadFromFile),
-          static_cast<QWidget*>(ButtonSingleShot), static_cast<QWidget*>(Start)}) {
-        control->setEnabled(true);
-    }
-    Stop->setEnabled(false);
-    for (QWidget* control : {static_cast<QWidget*>(ClrLast), static_cast<QWidget*>(ClrAll),
-                             static_cast<QWidget*>(ComboBoxSampleRate),
-                             static_cast<QWidget*>(Language), static_cast<QWidget*>(ButtonExcel)}) {
-        control->setEnabled(true);
-    }
+    SetEnabled(MeasurementGroup(*this), on);
 }
 
 }  // namespace vx

@@ -9,6 +9,7 @@
 
 #include "app/GuiTestSupport.h"
 #include "app/TForm1.h"
+#include "app/TForm1States.h"
 
 namespace vx {
 namespace {
@@ -146,7 +147,7 @@ TEST_F(WindowDesignTest, FontsAndLists) {
 }
 
 TEST_F(WindowDesignTest, TabVisitsTheUsableControlsInDesignOrder) {
-    form.ApplyDeviceReadyState();
+    ApplyControlState(ControlState::DeviceReady, form);
     form.Stop->setEnabled(true);
     form.saveToFile->setEnabled(true);
     form.ButtonExcel->setEnabled(true);

@@ -43,7 +43,7 @@ class WindowRunTest : public ::testing::Test {
                          "1\t08.12.2026\t14:03:27\t250\t 12.35\t 1\t 2\t 3\t 4\r\n");
         harness.dialogs.openAnswers = {file.string()};
         form.loadFromFileClick();
-        ASSERT_TRUE(form.loadedDataShown);
+        ASSERT_TRUE(form.Bookkeeping().loadedDataShown);
     }
 
     test::WindowHarness harness;
@@ -556,7 +556,7 @@ TEST_F(WindowRunTest, RefusedFileLeavesTheDataSetsAsTheyWere) {
         EXPECT_EQ(form.Link().MeasData()->GetDataIndex(), 1);
         EXPECT_EQ(form.Chart().Series(SeriesValue)->Count(), 2u);
         EXPECT_TRUE(form.saveToFile->isEnabled());
-        EXPECT_FALSE(form.loadedDataShown);
+        EXPECT_FALSE(form.Bookkeeping().loadedDataShown);
     }
 }
 
@@ -653,14 +653,14 @@ TEST_F(WindowRunTest, KeyDataSetAfterALoadIsNotClearedWithoutAQuestion) {
     EXPECT_EQ(harness.discardQuestions,
               std::vector<std::string>{"1 data sets have not been saved. Save them now?"});
     EXPECT_EQ(form.TableRows().Count(), rows);
-    EXPECT_TRUE(form.loadedDataShown);
+    EXPECT_TRUE(form.Bookkeeping().loadedDataShown);
 
     harness.discardAnswers = {DiscardAnswer::Save};
     harness.dialogs.saveAnswers = {(harness.temp.Path() / "with-key.txt").string()};
     form.ButtonSingleShotClick();
     EXPECT_EQ(DataLinesOf(harness.temp.Path() / "with-key.txt").size(), 2u);
     Poll(200);
-    EXPECT_FALSE(form.loadedDataShown);
+    EXPECT_FALSE(form.Bookkeeping().loadedDataShown);
     EXPECT_EQ(form.TableRows().Count(), 1);
 }
 

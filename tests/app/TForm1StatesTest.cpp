@@ -7,11 +7,17 @@
 
 #include "app/GuiTestSupport.h"
 #include "app/TForm1.h"
+#include "app/TForm1States.h"
 
 namespace vx {
 namespace {
 
 using Names = std::set<std::string>;
+
+Names Join(Names a, const Names& b) {
+    a.insert(b.begin(), b.end());
+    return a;
+}
 
 // Every control a user can operate, by object name.
 const std::vector<std::string> kOperable{"clrPeak",
@@ -43,8 +49,9 @@ const std::vector<std::string> kOperable{"clrPeak",
                                          "clrDevError",
                                          "unZero"};
 
-const Names kDisplayGroup{"RadioGroupGraficMode", "CheckBPeak1msUp",      "CheckBPeakfilteredUp",
-                          "CheckBoxMean",         "CheckBPeakfilteredDn", "CheckBPeak1msLo"};
+const Names kDisplayBoxes{"CheckBPeak1msUp", "CheckBPeakfilteredUp", "CheckBoxMean",
+                          "CheckBPeakfilteredDn", "CheckBPeak1msLo"};
+const Names kDisplayGroup = Join({"RadioGroupGraficMode"}, kDisplayBoxes);
 
 Names Usable(const TForm1& form) {
     Names usable;
@@ -58,13 +65,8 @@ Names Usable(const TForm1& form) {
     return usable;
 }
 
-Names Join(Names a, const Names& b) {
-    a.insert(b.begin(), b.end());
-    return a;
-}
-
 void Startup(TForm1& f) {
-    f.ApplyStartupControlState();
+    ApplyControlState(ControlState::Startup, f);
 }
 void Found(TForm1& f) {
     Startup(f);
@@ -72,11 +74,18 @@ void Found(TForm1& f) {
 }
 void Ready(TForm1& f) {
     Found(f);
-    f.ApplyDeviceReadyState();
+    ApplyControlState(ControlState::DeviceReady, f);
 }
 void AutoRun(TForm1& f) {
     Ready(f);
-    f.ApplyAutoRunState();
+    ApplyControlState(ControlState::AutoRun, f);
+}
+// Reaches `before`, then `state`.
+std::function<void(TForm1&)> Then(std::function<void(TForm1&)> before, ControlState state) {
+    return [before, state](TForm1& f) {
+        before(f);
+        ApplyControlState(state, f);
+    };
 }
 
 struct StateCase {
@@ -113,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{"DeviceNotFound",
                   [](TForm1& f) {
                       Startup(f);
-                      f.ApplyDeviceNotFoundState();
+                      ApplyControlState(ControlState::DeviceNotFound, f);
                   },
                   Join(Join({"ClrAll", "ButtonExcel"}, kFileAndChoice), kDisplayGroup)},
         StateCase{"DeviceFound", Found, Join(kMeasuring, kDisplayGroup)},
@@ -122,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{"AutomaticRunEnded",
                   [](TForm1& f) {
                       AutoRun(f);
-                      f.ApplyAutoRunEndedState();
+                      ApplyControlState(ControlState::AutoRunEnded, f);
                   },
                   Join(Join(kMeasuring, kFileAndChoice), {"saveToFile", "ButtonExcel"})},
         StateCase{"ConnectionLost",
@@ -130,7 +139,23 @@ INSTANTIATE_TEST_SUITE_P(
                       Ready(f);
                       f.SetZemlometerKeys(false);
                   },
-                  Join(kFileAndChoice, kDisplayGroup)}),
+                  Join(kFileAndChoice, kDisplayGroup)},
+        StateCase{"InstrumentDoesNotAnswer",
+                  Then(Then(Startup, ControlState::InstrumentStarting), ControlState::NoAnswer),
+                  Join({"ClrAll", "loadFromFile", "ButtonZoom", "Language", "ButtonExcel"},
+                       kDisplayGroup)},
+        StateCase{"DataSetTaken", Then(Ready, ControlState::DataSetTaken),
+                  Join(Join(kMeasuring, kFileAndChoice), {"saveToFile", "ButtonExcel"})},
+        // Until the poll has listed the run.
+        StateCase{"AutomaticRunStopped",
+                  Then(AutoRun, ControlState::AutoRunStopped),
+                  {"clrPeak", "Zero", "ButtonZoom"}},
+        StateCase{"FileLoadedWithoutInstrument",
+                  Then(Then(Startup, ControlState::DeviceNotFound), ControlState::FileLoaded),
+                  Join(Join({"ClrAll", "ButtonExcel"}, kFileAndChoice), kDisplayBoxes)},
+        StateCase{"StoreEmptiedAfterARun",
+                  Then(Then(AutoRun, ControlState::AutoRunEnded), ControlState::NoDataSets),
+                  Join(kMeasuring, kFileAndChoice)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // "Clear peak auto", once shown, is part of the measurement group.
@@ -143,7 +168,7 @@ TEST(WindowGroupTest, ClearPeakAutoFollowsTheMeasurementGroup) {
     EXPECT_TRUE(form.CheckBoxAutoClrPeak->isEnabled());
     Startup(form);
     EXPECT_FALSE(form.CheckBoxAutoClrPeak->isEnabled());
-    form.ApplyDeviceNotFoundState();
+    ApplyControlState(ControlState::DeviceNotFound, form);
     EXPECT_FALSE(form.CheckBoxAutoClrPeak->isEnabled());
     Ready(form);
     EXPECT_TRUE(form.CheckBoxAutoClrPeak->isEnabled());
@@ -158,8 +183,9 @@ TEST(WindowGroupTest, DeviceNotFoundShowsItInTheStatusLine) {
     test::EnsureApplication();
     test::WindowHarness harness;
     TForm1& form = harness.form;
+    harness.instrument.SetAbsent(true);
     EXPECT_EQ(form.ErrorString->text(), "Initialisation");
-    form.ApplyDeviceNotFoundState();
+    form.Init_USB_DeviceClick();
     EXPECT_EQ(form.ErrorString->text(), "Device not found");
 }
 

@@ -108,6 +108,42 @@ TEST_F(WindowRunTest, OptionalBoxesFromSettingsMoveTheInformationBlock) {
     EXPECT_TRUE(harness.settings.useSelKeySingleShot);
 }
 
+// Each of the five display settings ticks its own box and shows its own label at
+// start-up, and a data set then feeds its own series alone.
+TEST(WindowDisplayRowTest, EachSettingTicksItsBoxShowsItsLabelAndFeedsItsSeries) {
+    const struct {
+        const char* key;
+        const char* box;
+        const char* label;
+        SeriesRole series;
+    } rows[] = {{"showMean", "CheckBoxMean", "meas300", SeriesValue},
+                {"showPeakDn", "CheckBPeak1msLo", "pkMin", SeriesMin},
+                {"showPeakUp", "CheckBPeak1msUp", "pkMax", SeriesMax},
+                {"showPeakDnFiltered", "CheckBPeakfilteredDn", "pkMinAvr", SeriesMinAvr},
+                {"showPeakUpFiltered", "CheckBPeakfilteredUp", "pkMaxAvr", SeriesMaxAvr}};
+    for (const auto& on : rows) {
+        SCOPED_TRACE(on.key);
+        test::WindowHarness harness;
+        TForm1& form = harness.form;
+        std::string settings;
+        for (const auto& row : rows) {
+            settings += std::string(row.key) + (&row == &on ? "=1\n" : "=0\n");
+        }
+        harness.WriteSettingsFile(settings);
+        form.show();
+        harness.StartUp();
+        harness.Poll(100);
+        form.ButtonSingleShotClick();
+        harness.Poll(200);
+        for (const auto& row : rows) {
+            const bool shown = &row == &on;
+            EXPECT_EQ(form.findChild<QCheckBox*>(row.box)->isChecked(), shown) << row.box;
+            EXPECT_EQ(form.findChild<QLabel*>(row.label)->isVisible(), shown) << row.label;
+            EXPECT_EQ(form.Chart().Series(row.series)->Count(), shown ? 1u : 0u) << row.series;
+        }
+    }
+}
+
 TEST_F(WindowRunTest, IdentityAndLiveValuesFollowTheInstrument) {
     harness.instrument.SetProfile([](int64_t) { return RawFor(40.0); });
     StartUp();

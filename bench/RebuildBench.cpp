@@ -45,7 +45,10 @@ void RebuildFullStore(benchmark::State& state) {
         form.ClrAllClick();
         meas.dataIndex = 99;
         meas.dataWrapped = true;
-        form.tableStale = true;
+        // A run the poll has seen recording, and that has ended.
+        meas.SetAutoMode(true);
+        form.TimerGetMeasTimer();
+        meas.SetAutoMode(false);
         QApplication::processEvents();
         state.ResumeTiming();
         form.TimerGetMeasTimer();

@@ -24,34 +24,59 @@ std::vector<EnableStep> EnableSteps(ControlState state, const TForm1Controls& c)
     const std::vector<QWidget*> keys = MeasurementGroup(c);
     switch (state) {
         case ControlState::Startup:
-            return {Off({c.CheckBoxAutoClrPeak, c.saveToFile, c.loadFromFile}), Off(keys),
-                    On({c.ClrAll}),
-                    Off({c.ButtonZoom, c.ComboBoxSampleRate, c.Language, c.ButtonExcel})};
+            return {
+                Off({c.CheckBoxAutoClrPeak, c.saveToFile, c.loadFromFile}),
+                Off(keys),
+                On({c.ClrAll}),
+                Off({c.ButtonZoom, c.ComboBoxSampleRate, c.Language, c.ButtonExcel}),
+            };
         case ControlState::DeviceNotFound:
-            return {On({c.loadFromFile}), Off({c.Stop, c.CheckBoxAutoClrPeak}),
-                    On({c.ButtonZoom, c.ComboBoxSampleRate, c.Language}), Off({c.saveToFile}),
-                    On({c.ButtonExcel})};
+            return {
+                On({c.loadFromFile}),
+                Off({c.Stop, c.CheckBoxAutoClrPeak}),
+                On({c.ButtonZoom, c.ComboBoxSampleRate, c.Language}),
+                Off({c.saveToFile}),
+                On({c.ButtonExcel}),
+            };
         case ControlState::InstrumentStarting:
-            return {Off(keys), On({c.ClrAll})};
+            return {
+                Off(keys),
+                On({c.ClrAll}),
+            };
         case ControlState::NoAnswer:
             return {On({c.loadFromFile, c.ButtonZoom, c.Language, c.ButtonExcel})};
         case ControlState::DeviceReady:
-            return {On(keys), On({c.loadFromFile, c.CheckBoxAutoClrPeak, c.ButtonZoom,
-                                  c.ComboBoxSampleRate, c.Language})};
+            return {
+                On(keys),
+                On({c.loadFromFile, c.CheckBoxAutoClrPeak, c.ButtonZoom, c.ComboBoxSampleRate,
+                    c.Language}),
+            };
         case ControlState::DataSetTaken:
-            return {Off(DisplayGroup(c)), On({c.ButtonExcel, c.saveToFile})};
+            return {
+                Off(DisplayGroup(c)),
+                On({c.ButtonExcel, c.saveToFile}),
+            };
         case ControlState::AutoRun:
-            return {Off({c.ClrLast, c.ClrAll, c.saveToFile, c.loadFromFile, c.ButtonSingleShot,
-                         c.Start}),
-                    On({c.Stop}), Off({c.ComboBoxSampleRate, c.Language, c.ButtonExcel}),
-                    Off(DisplayGroup(c))};
+            return {
+                Off({c.ClrLast, c.ClrAll, c.saveToFile, c.loadFromFile, c.ButtonSingleShot,
+                     c.Start}),
+                On({c.Stop}),
+                Off({c.ComboBoxSampleRate, c.Language, c.ButtonExcel}),
+                Off(DisplayGroup(c)),
+            };
         case ControlState::AutoRunStopped:
             return {Off({c.Stop})};
         case ControlState::AutoRunEnded:
-            return {On({c.saveToFile, c.loadFromFile, c.ButtonSingleShot, c.Start}), Off({c.Stop}),
-                    On({c.ClrLast, c.ClrAll, c.ComboBoxSampleRate, c.Language, c.ButtonExcel})};
+            return {
+                On({c.saveToFile, c.loadFromFile, c.ButtonSingleShot, c.Start}),
+                Off({c.Stop}),
+                On({c.ClrLast, c.ClrAll, c.ComboBoxSampleRate, c.Language, c.ButtonExcel}),
+            };
         case ControlState::FileLoaded:
-            return {Off({c.RadioGroupGraficMode}), On({c.ButtonExcel})};
+            return {
+                Off({c.RadioGroupGraficMode}),
+                On({c.ButtonExcel}),
+            };
         case ControlState::NoDataSets:
             return {Off({c.saveToFile, c.ButtonExcel})};
     }

@@ -16,6 +16,7 @@
 #include "app/DiscardQuestion.h"
 #include "app/FileDialogs.h"
 #include "app/RadioGroup.h"
+#include "base/IniFile.h"
 #include "base/MessageSink.h"
 #include "chart/ChartModel.h"
 #include "chart/ChartView.h"
@@ -250,7 +251,7 @@ class TForm1 : public QWidget, private LinkEvents, private ProcessingHost {
     void CreateServiceControls();
     void SetTabOrder();
     void ConnectDisplayHandlers();
-    void DisplayBoxClick(const QCheckBox* box, const char* key, QLabel* label);
+    void DisplayBoxClick(const QCheckBox* box, bool Settings::*setting, QLabel* label);
     void ConnectHandlers();
     void RebuildTable(TMeasData& meas);
     // The stored data sets as the lines of a data-set file, header first.

@@ -1,6 +1,4 @@
 // The chart's display mode, the five display check boxes and "ZOOM ALL".
-#include <string>
-
 #include "app/TForm1.h"
 
 namespace vx {
@@ -44,37 +42,38 @@ void TForm1::RadioGroupGraficModeClick() {
     store_.values.graficMode = mode;
     InitSeriesType();
     setXAxis();
-    store_.WriteConfigValue("graficMode", std::to_string(mode));
+    store_.Write({&Settings::graficMode});
 }
 
-void TForm1::DisplayBoxClick(const QCheckBox* box, const char* key, QLabel* label) {
+void TForm1::DisplayBoxClick(const QCheckBox* box, bool Settings::*setting, QLabel* label) {
     if (!store_.values.startupDone) {
         return;
     }
     const bool checked = box->isChecked();
     // Shown as chosen, also when the settings file cannot take the choice.
     label->setVisible(checked);
-    store_.WriteConfigValue(key, checked ? "1" : "0");
+    store_.values.*setting = checked;
+    store_.Write({setting});
 }
 
 void TForm1::CheckBPeak1msUpClick() {
-    DisplayBoxClick(CheckBPeak1msUp, "showPeakUp", pkMax);
+    DisplayBoxClick(CheckBPeak1msUp, &Settings::showPeakUp, pkMax);
 }
 
 void TForm1::CheckBPeakfilteredUpClick() {
-    DisplayBoxClick(CheckBPeakfilteredUp, "showPeakUpFiltered", pkMaxAvr);
+    DisplayBoxClick(CheckBPeakfilteredUp, &Settings::showPeakUpFiltered, pkMaxAvr);
 }
 
 void TForm1::CheckBoxMeanClick() {
-    DisplayBoxClick(CheckBoxMean, "showMean", meas300);
+    DisplayBoxClick(CheckBoxMean, &Settings::showMean, meas300);
 }
 
 void TForm1::CheckBPeakfilteredDnClick() {
-    DisplayBoxClick(CheckBPeakfilteredDn, "showPeakDnFiltered", pkMinAvr);
+    DisplayBoxClick(CheckBPeakfilteredDn, &Settings::showPeakDnFiltered, pkMinAvr);
 }
 
 void TForm1::CheckBPeak1msLoClick() {
-    DisplayBoxClick(CheckBPeak1msLo, "showPeakDn", pkMin);
+    DisplayBoxClick(CheckBPeak1msLo, &Settings::showPeakDn, pkMin);
 }
 
 void TForm1::ButtonZoomClick() {

@@ -43,7 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::optional<vx::IniFile> reread = vx::IniFile::FromBytes(written);
     Check(reread.has_value(), "a written language file reads", text);
     const vx::Translation second = vx::Translate(*reread, text, index);
-    Check(!second.added, "a second lookup of the same text leaves the file alone", text);
+    // A text "#" reads as missing even once added, and is written back unchanged.
+    const std::string afterSecond = second.added ? reread->Text() : written;
+    Check(afterSecond == written, "a second lookup of the same text leaves the file alone", text);
     Check(second.text == first.text, "a second lookup gives the same translation", text);
     return 0;
 }

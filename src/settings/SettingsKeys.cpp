@@ -13,6 +13,9 @@ template <typename... Handlers>
 struct Overloaded : Handlers... {
     using Handlers::operator()...;
 };
+// Spelt out for clang, which does not deduce it for aggregates yet.
+template <typename... Handlers>
+Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 // One whole UTF-8 character, so that a separator such as "٫" is not cut in half.
 std::string FirstCharacter(std::string_view text) {

@@ -1,14 +1,14 @@
-// Any bytes as an INI file: read, written back, read again. Properties: every
-// "key=value" line inside a section of a UTF-8 file can be looked up; the rewrite
-// keeps every key with its value; a second rewrite writes the very same bytes.
+// Any bytes as an INI file: read, written back, read again, all in memory. Properties:
+// every "key=value" line inside a section of a UTF-8 file can be looked up; the
+// rewrite keeps every key with its value; a second rewrite writes the very same bytes.
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "FuzzSupport.h"
 #include "base/IniFile.h"
-#include "base/ProgramError.h"
 #include "base/TextEncoding.h"
 #include "base/TextParse.h"
-#include "support/TempFolder.h"
 
 namespace {
 
@@ -43,12 +43,8 @@ std::vector<Key> EntryLines(std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static vx::test::TempFolder folder;
-    const std::filesystem::path path = folder.Path() / "file.ini";
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    vx::test::WriteBytes(path, input);
-
-    const std::optional<vx::IniFile> first = vx::IniFile::Load(path);
+    const std::optional<vx::IniFile> first = vx::IniFile::FromBytes(input);
     if (!first) {
         return 0;  // refused as unreadable: nothing is written back
     }
@@ -60,13 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
               k.key);
     }
 
-    try {
-        first->UpdateFile();
-    } catch (const vx::ProgramError& e) {
-        vx::fuzz::Fail("a read file can be written back", e.what());
-    }
-    const std::string written = vx::test::ReadBytes(path);
-    const std::optional<vx::IniFile> second = vx::IniFile::Load(path);
+    const std::string written = first->Text();
+    const std::optional<vx::IniFile> second = vx::IniFile::FromBytes(written);
     Check(second.has_value(), "the written file reads");
     for (const Key& k : EntryLines(written)) {
         Check(first->ReadString(k.section, k.key, kAbsent) ==
@@ -77,7 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(second->ReadString(k.section, k.key, kAbsent) != kAbsent,
               "the rewrite keeps every entry line of the file", k.key);
     }
-    second->UpdateFile();
-    Check(vx::test::ReadBytes(path) == written, "a second rewrite changes nothing");
+    Check(second->Text() == written, "a second rewrite changes nothing");
     return 0;
 }

@@ -281,14 +281,15 @@ void PortalKeyboard::SendKey(uint32_t symbol) {
     }
 }
 
+// The token in memory is the one in the file: it changes only once it is stored.
 void PortalKeyboard::StoreRestoreToken(const QString& token) {
-    const std::string value = token.toStdString();
-    if (value == settings_.PortalRestoreToken) {
+    Settings stored = settings_;
+    stored.PortalRestoreToken = token.toStdString();
+    if (stored.PortalRestoreToken == settings_.PortalRestoreToken) {
         return;
     }
-    if (store_.Write(
-            [&](IniFile& ini) { ini.WriteString(kConfigSection, "PortalRestoreToken", value); })) {
-        settings_.PortalRestoreToken = value;
+    if (WriteSettings(stored, store_.folders, store_.messages, {&Settings::PortalRestoreToken})) {
+        settings_.PortalRestoreToken = stored.PortalRestoreToken;
     }
 }
 

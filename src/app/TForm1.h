@@ -12,6 +12,7 @@
 #include "app/CaptionFit.h"
 #include "app/TForm1Controls.h"
 #include "app/TForm1Services.h"
+#include "base/IniFile.h"
 #include "chart/ChartModel.h"
 #include "datasets/DataSetBookkeeping.h"
 #include "datasets/DataSetRows.h"

@@ -37,7 +37,7 @@ void TForm1::RadioGroupGraficModeClick() {
     store_.values.graficMode = mode;
     InitSeriesType();
     setXAxis();
-    store_.WriteConfigValue("graficMode", std::to_string(mode));
+    store_.Write({&Settings::graficMode});
 }
 
 // A click on one of the five display check boxes.
@@ -48,7 +48,8 @@ void TForm1::DisplayBoxClick(const DisplayRow& row) {
     const bool checked = (this->*row.box)->isChecked();
     // Shown as chosen, also when the settings file cannot take the choice.
     (this->*row.label)->setVisible(checked);
-    store_.WriteConfigValue(row.key, checked ? "1" : "0");
+    store_.values.*row.shown = checked;
+    store_.Write({row.shown});
 }
 
 void TForm1::ButtonZoomClick() {

@@ -32,10 +32,8 @@ void TForm1::TimerZeroSingleTimer() {
 // file that cannot be written (reported by the store) must not undo what the user
 // sees chosen in the window.
 void TForm1::CheckBoxAutoClrPeakClick() {
-    const bool checked = CheckBoxAutoClrPeak->isChecked();
-    store_.values.ClrPeakAfterSingleShot = checked;
-    store_.Write(
-        [&](IniFile& ini) { ini.WriteBool(kConfigSection, "ClrPeakAfterSingleShot", checked); });
+    store_.values.ClrPeakAfterSingleShot = CheckBoxAutoClrPeak->isChecked();
+    store_.Write({&Settings::ClrPeakAfterSingleShot});
 }
 
 void TForm1::CheckBoxToKeyBufClick() {
@@ -43,10 +41,7 @@ void TForm1::CheckBoxToKeyBufClick() {
     s.WriteToKeyBuffer = CheckBoxToKeyBuf->isChecked();
     // The key buffer on also lets the instrument's key take data sets.
     s.useSelKeySingleShot = s.WriteToKeyBuffer;
-    store_.Write([&](IniFile& ini) {
-        ini.WriteBool(kConfigSection, "WriteToKeyBuffer", s.WriteToKeyBuffer);
-        ini.WriteBool(kConfigSection, "useSelKeySingleShot", s.useSelKeySingleShot);
-    });
+    store_.Write({&Settings::WriteToKeyBuffer, &Settings::useSelKeySingleShot});
     // A way that needs the user's consent asks now, not in the middle of typing a value.
     if (s.WriteToKeyBuffer) {
         services_.keyboard.Prepare();
@@ -66,7 +61,7 @@ void TForm1::ComboBoxSampleRateChange(int index) {
     if (link_.Protocol().linkActive) {
         link_.MeasData()->SetSamplesPerValue(WindowSamples(index));
     }
-    store_.Write([&](IniFile& ini) { ini.WriteInteger(kConfigSection, "SampleRate", index); });
+    store_.Write({&Settings::SampleRate});
 }
 
 void TForm1::ClrLastClick() {

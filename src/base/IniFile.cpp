@@ -22,7 +22,8 @@ std::string Lowered(std::string_view name) {
     return lowered;
 }
 
-// The file's bytes, at most kMaxFileBytes of them; nullopt with the reason otherwise.
+// The file's bytes, at most one beyond kMaxFileBytes; nullopt with the reason when it
+// cannot be read.
 std::optional<std::string> ReadBytes(const std::filesystem::path& path, std::string& whyNot) {
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
@@ -42,26 +43,40 @@ std::optional<std::string> ReadBytes(const std::filesystem::path& path, std::str
         whyNot = "it cannot be read";
         return std::nullopt;
     }
+    // One byte beyond the limit is enough for FromBytes to refuse the file as too large.
     bytes.resize(static_cast<size_t>(in.gcount()));
-    if (bytes.size() > IniFile::kMaxFileBytes) {
-        whyNot = "it is larger than " + std::string(IniFile::kMaxFileSizeText);
-        return std::nullopt;
-    }
     return bytes;
 }
 
 }  // namespace
 
 std::optional<IniFile> IniFile::Load(const std::filesystem::path& path, std::string* whyNot) {
-    IniFile file(path);
     std::error_code error;
     if (std::filesystem::status(path, error).type() == std::filesystem::file_type::not_found) {
-        return file;
+        return IniFile(path);
     }
     std::string reason;
-    std::optional<std::string> text;
+    std::optional<IniFile> file;
     if (const auto bytes = ReadBytes(path, reason)) {
-        text = DecodeTextFile(*bytes, reason);
+        file = FromBytes(*bytes, &reason);
+    }
+    if (!file) {
+        if (whyNot != nullptr) {
+            *whyNot = reason;
+        }
+        return std::nullopt;
+    }
+    file->path_ = path;
+    return file;
+}
+
+std::optional<IniFile> IniFile::FromBytes(std::string_view bytes, std::string* whyNot) {
+    std::string reason;
+    std::optional<std::string> text;
+    if (bytes.size() > kMaxFileBytes) {
+        reason = "it is larger than " + std::string(kMaxFileSizeText);
+    } else {
+        text = DecodeTextFile(bytes, reason);
     }
     if (!text) {
         if (whyNot != nullptr) {
@@ -69,6 +84,7 @@ std::optional<IniFile> IniFile::Load(const std::filesystem::path& path, std::str
         }
         return std::nullopt;
     }
+    IniFile file;
     file.Parse(*text);
     return file;
 }
@@ -165,7 +181,7 @@ void IniFile::WriteBool(std::string_view section, std::string_view key, bool val
     WriteString(section, key, value ? "1" : "0");
 }
 
-void IniFile::UpdateFile() const {
+std::string IniFile::Text() const {
     std::string text;
     for (const Section& section : sections_) {
         text += '[' + section.name + "]\n";
@@ -174,9 +190,13 @@ void IniFile::UpdateFile() const {
         }
         text += '\n';
     }
+    return text;
+}
+
+void IniFile::UpdateFile() const {
     // Replaced only once the new contents are completely written: a failed write never
     // leaves a half-written file behind.
-    if (const auto failure = ReplaceFileContents(path_.string(), text)) {
+    if (const auto failure = ReplaceFileContents(path_.string(), Text())) {
         throw ProgramError("Cannot create file " + path_.string() + ": " + failure->reason);
     }
 }

@@ -30,6 +30,9 @@ class IniFile {
     // must not be written back: that would lose its contents.
     static std::optional<IniFile> Load(const std::filesystem::path& path,
                                        std::string* whyNot = nullptr);
+    // The same from the file's bytes in memory, refused for the same reasons; the file
+    // has no path (UpdateFile cannot write it, Text gives what it would write).
+    static std::optional<IniFile> FromBytes(std::string_view bytes, std::string* whyNot = nullptr);
 
     std::string ReadString(std::string_view section, std::string_view key,
                            std::string_view defaultValue) const;
@@ -43,8 +46,10 @@ class IniFile {
     void WriteInteger(std::string_view section, std::string_view key, int32_t value);
     void WriteBool(std::string_view section, std::string_view key, bool value);
 
-    // Writes the whole file as UTF-8 without byte-order mark; throws ProgramError
-    // "Cannot create file " + path + ": " + the reason when it cannot be written.
+    // The whole file as UpdateFile writes it: UTF-8 without byte-order mark.
+    std::string Text() const;
+    // Writes Text() to the file; throws ProgramError "Cannot create file " + path + ": "
+    // + the reason when it cannot be written.
     void UpdateFile() const;
 
     const std::filesystem::path& Path() const { return path_; }

@@ -45,14 +45,23 @@ std::optional<std::string> DecodeUtf16(std::string_view bytes, bool bigEndian) {
 }
 
 // Line by line: one Windows-1252 line must not turn the UTF-8 lines into mojibake.
+// A line break is never part of a longer UTF-8 sequence, so a file that is UTF-8 as a
+// whole is so in every line.
 std::string DecodeLines(std::string_view bytes) {
+    if (IsValidUtf8(bytes)) {
+        return std::string(bytes);
+    }
     std::string text;
     text.reserve(bytes.size());
     while (!bytes.empty()) {
         const size_t end = bytes.find('\n');
         const std::string_view line =
             bytes.substr(0, end == std::string_view::npos ? bytes.size() : end + 1);
-        text += IsValidUtf8(line) ? std::string(line) : Cp1252ToUtf8(line);
+        if (IsValidUtf8(line)) {
+            text += line;
+        } else {
+            text += Cp1252ToUtf8(line);
+        }
         bytes.remove_prefix(line.size());
     }
     return text;

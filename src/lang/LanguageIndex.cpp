@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "base/IniFile.h"
 #include "base/ProgramError.h"
 
 namespace vx {

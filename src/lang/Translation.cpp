@@ -1,5 +1,7 @@
 #include "lang/Translation.h"
 
+#include <utility>
+
 #include "base/TextEncoding.h"
 #include "base/TextParse.h"
 #include "lang/LanguageFile.h"
@@ -55,31 +57,40 @@ std::string TranslateText(std::string_view text, int32_t index, const Folders& f
     if (file == nullptr) {
         return {};
     }
+    Translation translation = Translate(*file, text, index);
+    if (translation.added) {
+        try {
+            file->UpdateFile();
+        } catch (...) {
+            ForgetLanguageFile();
+            throw;
+        }
+    }
+    return std::move(translation.text);
+}
+
+Translation Translate(IniFile& languageFile, std::string_view text, int32_t index) {
     const std::string_view trimmed = Trim(text);
     if (index <= 0 || trimmed.empty() || trimmed == kApplicationTitle) {
-        return std::string(trimmed);
+        return {std::string(trimmed)};
     }
     const std::string key = ReplaceFirst(trimmed, kEquals, kEncodedEquals);
     const std::string section = LanguageSection(index);
-    std::string translation = file->ReadString(section, key, kMissingMarker);
-    if (translation == kMissingMarker) {
+    Translation result;
+    std::string found = languageFile.ReadString(section, key, kMissingMarker);
+    if (found == kMissingMarker) {
         // A text that could not be stored comes back untranslated and leaves the
         // file alone.
-        if (ReadsBackAsEntry(key)) {
-            file->WriteString(section, key, key);
-            try {
-                file->UpdateFile();
-            } catch (...) {
-                ForgetLanguageFile();
-                throw;
-            }
+        result.added = ReadsBackAsEntry(key);
+        if (result.added) {
+            languageFile.WriteString(section, key, key);
         }
-        translation = key;
+        found = key;
     }
-    translation = ReplaceFirst(translation, kEncodedEquals, kEquals);
     // Only the blanks come back: a caption may be padded with them on purpose.
-    std::string result(LeadingSpaces(text), ' ');
-    result.append(translation).append(TrailingSpaces(text), ' ');
+    result.text.assign(LeadingSpaces(text), ' ');
+    result.text.append(ReplaceFirst(found, kEncodedEquals, kEquals))
+        .append(TrailingSpaces(text), ' ');
     return result;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/Folders.h"
+#include "base/IniFile.h"
 #include "base/MessageSink.h"
 
 namespace vx {
@@ -21,6 +22,15 @@ inline constexpr std::string_view kApplicationTitle = "Software VX 212";
 // "WARNING". Throws ProgramError when the file cannot be written back.
 std::string TranslateText(std::string_view text, int32_t index, const Folders& folders,
                           MessageSink& messages);
+
+struct Translation {
+    std::string text;
+    // The text was missing and is now in the file, which has to be written back.
+    bool added = false;
+};
+
+// The lookup of TranslateText in a language file held in memory.
+Translation Translate(IniFile& languageFile, std::string_view text, int32_t index);
 
 // One translatable text of the window: a caption, a radio group item, a series title.
 struct TranslatableText {

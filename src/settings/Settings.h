@@ -2,13 +2,13 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "base/Folders.h"
-#include "base/IniFile.h"
 #include "base/LocaleFormat.h"
 #include "base/MessageSink.h"
 
@@ -62,6 +62,10 @@ struct Settings {
     LocaleFormat localeFormat;
 };
 
+// A setting named by the member of Settings that holds it; its key, default and range
+// are in kSettingsKeys (settings/SettingsKeys.h).
+using SettingsMember = std::variant<int32_t Settings::*, bool Settings::*, std::string Settings::*>;
+
 // Makes sure the per-user folder exists; only when it has to be created are the
 // delivered settings and language files copied into it from the install folder.
 // False after "Path to AppData not found" / "Error" when there is no
@@ -70,7 +74,7 @@ struct Settings {
 bool PrepareSettingsFolder(const Folders& folders, MessageSink& messages);
 
 // Takes the locale formats, decides configInWorkingDir and reads every key from
-// the settings file in use, each with its default. Writes nothing.
+// the settings file in use, each with its default (ReadSettings). Writes nothing.
 void LoadSettings(Settings& settings, const Folders& folders, MessageSink& messages,
                   LocaleFormat localeFormat);
 
@@ -81,10 +85,10 @@ std::optional<std::filesystem::path> SettingsFilePath(const Settings& settings,
                                                       MessageSink& messages);
 
 // How a handler stores a change at the moment it makes it: opens the settings file
-// in use, lets writeKeys set its key(s) (section kConfigSection) and writes the
+// in use, writes the members' values from settings under their keys and writes the
 // file back. False, with nothing written, when SettingsFilePath finds no file;
 // throws ProgramError when the file cannot be read or written.
 bool WriteSettings(const Settings& settings, const Folders& folders, MessageSink& messages,
-                   const std::function<void(IniFile&)>& writeKeys);
+                   std::initializer_list<SettingsMember> members);
 
 }  // namespace vx

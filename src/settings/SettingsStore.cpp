@@ -2,12 +2,8 @@
 
 namespace vx {
 
-bool SettingsStore::WriteConfigValue(const std::string& key, const std::string& value) {
-    return Write([&](IniFile& ini) { ini.WriteString(kConfigSection, key, value); });
-}
-
-bool SettingsStore::Write(const std::function<void(IniFile&)>& writeKeys) {
-    return WriteSettings(values, folders, messages, writeKeys);
+bool SettingsStore::Write(std::initializer_list<SettingsMember> members) {
+    return WriteSettings(values, folders, messages, members);
 }
 
 }  // namespace vx

@@ -102,6 +102,7 @@ TEST_F(IniFileTest, WriteBackKeepsOrderAndDropsCommentsAndStrayLines) {
     file.WriteString("Extra", "Key", "Value");      // new section: end of the file
     file.UpdateFile();
 
+    EXPECT_EQ(file.Text(), ReadBytes(path_));
     EXPECT_EQ(ReadBytes(path_),
               "[Config]\n"
               "SampleRate=9\n"
@@ -187,6 +188,7 @@ TEST_F(IniFileTest, EveryEncodingAnEditorWritesIsRead) {
               "Müller");
 }
 
+// Read from the disk or from bytes in memory alike.
 TEST_F(IniFileTest, FilesThatAreNoTextOrTooLargeAreRefusedWithTheReason) {
     const std::string noText =
         "it holds zero bytes and is no text (UTF-16 needs its byte-order mark)";
@@ -205,7 +207,15 @@ TEST_F(IniFileTest, FilesThatAreNoTextOrTooLargeAreRefusedWithTheReason) {
         std::string whyNot;
         EXPECT_FALSE(IniFile::Load(path_, &whyNot).has_value());
         EXPECT_EQ(whyNot, reason);
+        std::string whyNotInMemory;
+        EXPECT_FALSE(IniFile::FromBytes(bytes, &whyNotInMemory).has_value());
+        EXPECT_EQ(whyNotInMemory, reason);
     }
+    const std::string largest = "[Config]\nName=" + std::string(IniFile::kMaxFileBytes - 14, 'x');
+    ASSERT_EQ(largest.size(), IniFile::kMaxFileBytes);
+    WriteBytes(path_, largest);
+    EXPECT_TRUE(IniFile::Load(path_).has_value());
+    EXPECT_TRUE(IniFile::FromBytes(largest).has_value());
 }
 
 }  // namespace

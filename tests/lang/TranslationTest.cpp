@@ -114,6 +114,32 @@ TEST_F(TranslationTest, TextsThatCannotBeStoredLeaveTheFileAlone) {
     EXPECT_EQ(ReadBytes(languageFile_), kGerman);
 }
 
+// The lookup on a file in memory says when it added the text: only then is the file
+// written back.
+TEST_F(TranslationTest, LookupInMemoryTellsWhenTheFileMustBeWrittenBack) {
+    struct Case {
+        std::string_view text;
+        int32_t index;
+        std::string_view expected;
+        bool added;
+    };
+    const Case cases[] = {
+        {" Zero = 0", 1, " Null = 0", false}, {"Numbers", 0, "Numbers", false},
+        {"Numbers", 1, "Numbers", true},      {"Numbers", 1, "Numbers", false},
+        {"a = b = c", 1, "a = b = c", false}, {"Time", 4, "Time", true},
+    };
+    IniFile file = *IniFile::FromBytes(kGerman);
+    std::string text = file.Text();
+    for (const Case& c : cases) {
+        const Translation translation = vx::Translate(file, c.text, c.index);
+        EXPECT_EQ(translation.text, c.expected) << c.text;
+        EXPECT_EQ(translation.added, c.added) << c.text << " in language " << c.index;
+        EXPECT_EQ(file.Text() != text, c.added) << c.text << " in language " << c.index;
+        text = file.Text();
+    }
+    EXPECT_EQ(file.ReadString("LANGUAGE4", "Time", "#"), "Time");
+}
+
 TEST_F(TranslationTest, WindowsFileIsReadAndWrittenBackAsUtf8) {
     WriteBytes(languageFile_, "[LANGUAGE1]\nClr &Peak=Spitze &l\xF6schen\n");
     EXPECT_EQ(Translate("Clr &Peak", 1), "Spitze &löschen");

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <variant>
+
 #include "base/ProgramError.h"
+#include "settings/SettingsKeys.h"
 #include "support/FixedFolders.h"
 #include "support/Recorders.h"
 #include "support/TempFolder.h"
@@ -15,6 +22,60 @@ using test::ShownMessage;
 using test::WriteBytes;
 
 const ShownMessage kNoAppData{"Path to AppData not found", "Error", MessageIcon::None};
+
+// What each key of section Config reads as: its default from an empty file (with the
+// locale's decimal separator ","), and what a value written in the file gives.
+struct KeyCase {
+    std::string_view key;
+    SettingsMember member;
+    std::string_view byDefault;
+    std::string_view written;
+    std::string_view readAs;
+};
+
+const KeyCase kKeyCases[] = {
+    {"SampleRate", &Settings::SampleRate, "6", "12", "12"},
+    {"Resolution", &Settings::Resolution, "0", "1", "1"},
+    {"useSelKeySingleShot", &Settings::useSelKeySingleShot, "0", "1", "1"},
+    {"extProgramm", &Settings::extProgramm, "", "/usr/bin/gnumeric", "/usr/bin/gnumeric"},
+    {"extParameter", &Settings::extParameter, "", "--value %1", "--value %1"},
+    {"graficMode", &Settings::graficMode, "0", "2", "2"},
+    {"showPeakUp", &Settings::showPeakUp, "1", "0", "0"},
+    {"showPeakDn", &Settings::showPeakDn, "1", "0", "0"},
+    {"showPeakUpFiltered", &Settings::showPeakUpFiltered, "0", "1", "1"},
+    {"showPeakDnFiltered", &Settings::showPeakDnFiltered, "0", "1", "1"},
+    {"showMean", &Settings::showMean, "1", "0", "0"},
+    {"showMeanCompanyTolvik", &Settings::showMeanCompanyTolvik, "0", "1", "1"},
+    {"ClrPeakAfterSingleShot", &Settings::ClrPeakAfterSingleShot, "0", "1", "1"},
+    {"TimerClrPeakMs", &Settings::TimerClrPeakMs, "250", "500", "500"},
+    {"ShowClrPeakCheckBox", &Settings::ShowClrPeakCheckBox, "0", "1", "1"},
+    {"DecimalSeparator", &Settings::DecimalSeparator, ",", ";.", ";"},
+    {"WriteToKeyBuffer", &Settings::WriteToKeyBuffer, "0", "1", "1"},
+    {"ShowKeyBufCheckBox", &Settings::ShowKeyBufCheckBox, "0", "1", "1"},
+    {"KeyDebounceTimeMs", &Settings::KeyDebounceTimeMs, "70", "0", "0"},
+    {"KeyBufDelayTimeMs", &Settings::KeyBufDelayTimeMs, "10", "25", "25"},
+    {"ConfirmDiscard", &Settings::ConfirmDiscard, "1", "0", "0"},
+    {"KeyboardOutput", &Settings::KeyboardOutput, "auto", "portal", "portal"},
+    {"PortalRestoreToken", &Settings::PortalRestoreToken, "", "3f2a-77", "3f2a-77"},
+    {"UsbId", &Settings::UsbId, "", "16c0:05dc", "16c0:05dc"},
+};
+
+// A setting's value as the settings file holds it.
+std::string ValueText(const Settings& settings, SettingsMember member) {
+    return std::visit(
+        [&](auto field) -> std::string {
+            const auto& value = settings.*field;
+            using Value = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<Value, bool>) {
+                return value ? "1" : "0";
+            } else if constexpr (std::is_same_v<Value, int32_t>) {
+                return std::to_string(value);
+            } else {
+                return value;
+            }
+        },
+        member);
+}
 
 class SettingsTest : public ::testing::Test {
   protected:
@@ -138,69 +199,49 @@ TEST_F(SettingsTest, WorkingDirectoryDecidesWhichSettingsFileIsUsed) {
 }
 
 TEST_F(SettingsTest, EmptyFileGivesEveryDefault) {
+    ASSERT_EQ(std::size(kKeyCases), kSettingsKeys.size());
+    for (size_t i = 0; i < kSettingsKeys.size(); ++i) {
+        EXPECT_EQ(kKeyCases[i].key, kSettingsKeys[i].key) << "a case for every key, in order";
+    }
     WriteBytes(perUser_ / "418config.ini", "");
     const Settings s = Load();
-    EXPECT_EQ(s.SampleRate, 6);
-    EXPECT_EQ(s.Resolution, 0);
-    EXPECT_FALSE(s.useSelKeySingleShot);
-    EXPECT_EQ(s.extProgramm, "");
-    EXPECT_EQ(s.extParameter, "");
-    EXPECT_EQ(s.graficMode, 0);
-    EXPECT_TRUE(s.showPeakUp);
-    EXPECT_TRUE(s.showPeakDn);
-    EXPECT_FALSE(s.showPeakUpFiltered);
-    EXPECT_FALSE(s.showPeakDnFiltered);
-    EXPECT_TRUE(s.showMean);
-    EXPECT_FALSE(s.showMeanCompanyTolvik);
-    EXPECT_FALSE(s.ClrPeakAfterSingleShot);
-    EXPECT_EQ(s.TimerClrPeakMs, 250);
-    EXPECT_FALSE(s.ShowClrPeakCheckBox);
-    EXPECT_EQ(s.DecimalSeparator, ",");
-    EXPECT_FALSE(s.WriteToKeyBuffer);
-    EXPECT_FALSE(s.ShowKeyBufCheckBox);
-    EXPECT_EQ(s.KeyDebounceTimeMs, 70);
-    EXPECT_EQ(s.KeyBufDelayTimeMs, 10);
-    EXPECT_EQ(s.KeyboardOutput, "auto");
-    EXPECT_EQ(s.PortalRestoreToken, "");
+    for (const KeyCase& c : kKeyCases) {
+        EXPECT_EQ(ValueText(s, c.member), c.byDefault) << c.key;
+    }
     EXPECT_FALSE(s.configInWorkingDir);
     EXPECT_EQ(s.localeFormat.decimalSeparator, ",");
 }
 
+// Without an application-data folder the settings are never read.
+TEST_F(SettingsTest, SettingsNeverReadHoldTheDefaultsButTheTimingsAndTheSeparator) {
+    const Settings initial;
+    for (const KeyCase& c : kKeyCases) {
+        const bool zero =
+            c.key == "SampleRate" || c.key == "KeyDebounceTimeMs" || c.key == "KeyBufDelayTimeMs";
+        const std::string_view expected =
+            zero ? "0" : (c.key == "DecimalSeparator" ? "" : c.byDefault);
+        EXPECT_EQ(ValueText(initial, c.member), expected) << c.key;
+    }
+}
+
 TEST_F(SettingsTest, EveryKeyIsReadUnderItsOwnName) {
-    WriteBytes(perUser_ / "418config.ini",
-               "[config]\n"
-               "SampleRate=12\nResolution=1\nuseSelKeySingleShot=1\n"
-               "extProgramm=/usr/bin/gnumeric\nextParameter=--value %1\ngraficMode=2\n"
-               "showPeakUp=0\nshowPeakDn=0\nshowPeakUpFiltered=1\nshowPeakDnFiltered=1\n"
-               "showMean=0\nshowMeanCompanyTolvik=1\nClrPeakAfterSingleShot=1\n"
-               "TimerClrPeakMs=500\nShowClrPeakCheckBox=1\nDecimalSeparator=;.\n"
-               "WriteToKeyBuffer=1\nShowKeyBufCheckBox=1\nKeyDebounceTimeMs=0\n"
-               "KeyBufDelayTimeMs=25\nKeyboardOutput=portal\nPortalRestoreToken=3f2a-77\n"
-               "UsbId=16c0:05dc\n");
+    std::string all = "[config]\n";
+    for (const KeyCase& c : kKeyCases) {
+        all.append(c.key).append("=").append(c.written).append("\n");
+        // Alone in the file, the key sets its own setting and no other.
+        WriteBytes(perUser_ / "418config.ini",
+                   "[config]\n" + std::string(c.key) + "=" + std::string(c.written) + "\n");
+        const Settings s = Load();
+        for (const KeyCase& other : kKeyCases) {
+            EXPECT_EQ(ValueText(s, other.member), &other == &c ? c.readAs : other.byDefault)
+                << other.key << " with " << c.key << " in the file";
+        }
+    }
+    WriteBytes(perUser_ / "418config.ini", all);
     const Settings s = Load();
-    EXPECT_EQ(s.SampleRate, 12);
-    EXPECT_EQ(s.Resolution, 1);
-    EXPECT_TRUE(s.useSelKeySingleShot);
-    EXPECT_EQ(s.extProgramm, "/usr/bin/gnumeric");
-    EXPECT_EQ(s.extParameter, "--value %1");
-    EXPECT_EQ(s.graficMode, 2);
-    EXPECT_FALSE(s.showPeakUp);
-    EXPECT_FALSE(s.showPeakDn);
-    EXPECT_TRUE(s.showPeakUpFiltered);
-    EXPECT_TRUE(s.showPeakDnFiltered);
-    EXPECT_FALSE(s.showMean);
-    EXPECT_TRUE(s.showMeanCompanyTolvik);
-    EXPECT_TRUE(s.ClrPeakAfterSingleShot);
-    EXPECT_EQ(s.TimerClrPeakMs, 500);
-    EXPECT_TRUE(s.ShowClrPeakCheckBox);
-    EXPECT_EQ(s.DecimalSeparator, ";");
-    EXPECT_TRUE(s.WriteToKeyBuffer);
-    EXPECT_TRUE(s.ShowKeyBufCheckBox);
-    EXPECT_EQ(s.KeyDebounceTimeMs, 0);
-    EXPECT_EQ(s.KeyBufDelayTimeMs, 25);
-    EXPECT_EQ(s.KeyboardOutput, "portal");
-    EXPECT_EQ(s.PortalRestoreToken, "3f2a-77");
-    EXPECT_EQ(s.UsbId, "16c0:05dc");
+    for (const KeyCase& c : kKeyCases) {
+        EXPECT_EQ(ValueText(s, c.member), c.readAs) << c.key;
+    }
 }
 
 TEST_F(SettingsTest, ValuesOutsideTheirRangeReadAsDefault) {
@@ -253,40 +294,69 @@ TEST_F(SettingsTest, DecimalSeparatorKeepsOneWholeCharacter) {
 TEST_F(SettingsTest, WriterStoresItsKeyInTheFileInUse) {
     WriteBytes(perUser_ / "418config.ini", "[Config]\nSampleRate=3\n");
     Settings settings = Load();
-    const auto writeMode = [](IniFile& file) {
-        file.WriteInteger(kConfigSection, "graficMode", 2);
-    };
+    settings.graficMode = 2;
 
-    EXPECT_TRUE(WriteSettings(settings, folders_, messages_, writeMode));
+    EXPECT_TRUE(WriteSettings(settings, folders_, messages_, {&Settings::graficMode}));
     EXPECT_EQ(ReadBytes(perUser_ / "418config.ini"), "[Config]\nSampleRate=3\ngraficMode=2\n\n");
 
     const std::filesystem::path workingDirectory = root_.Path() / "elsewhere";
     std::filesystem::create_directories(workingDirectory);
     folders_.workingDirectory = workingDirectory.string();
     settings = Load();
-    EXPECT_TRUE(WriteSettings(settings, folders_, messages_, writeMode));
+    settings.graficMode = 2;
+    EXPECT_TRUE(WriteSettings(settings, folders_, messages_, {&Settings::graficMode}));
     EXPECT_EQ(ReadBytes(workingDirectory / "418config.ini"), "[Config]\ngraficMode=2\n\n");
     EXPECT_TRUE(messages_.Shown().empty());
+}
+
+TEST_F(SettingsTest, EverySettingWrittenReadsBack) {
+    std::string all = "[Config]\n";
+    for (const KeyCase& c : kKeyCases) {
+        all.append(c.key).append("=").append(c.written).append("\n");
+    }
+    WriteBytes(perUser_ / "418config.ini", all);
+    const Settings written = Load();
+
+    std::filesystem::remove(perUser_ / "418config.ini");
+    for (const KeyCase& c : kKeyCases) {
+        EXPECT_TRUE(WriteSettings(written, folders_, messages_, {c.member})) << c.key;
+    }
+    const Settings s = Load();
+    for (const KeyCase& c : kKeyCases) {
+        EXPECT_EQ(ValueText(s, c.member), c.readAs) << c.key;
+    }
+    // Two at once, in one write.
+    Settings both = s;
+    both.WriteToKeyBuffer = false;
+    both.useSelKeySingleShot = false;
+    EXPECT_TRUE(WriteSettings(both, folders_, messages_,
+                              {&Settings::WriteToKeyBuffer, &Settings::useSelKeySingleShot}));
+    const Settings reread = Load();
+    EXPECT_FALSE(reread.WriteToKeyBuffer);
+    EXPECT_FALSE(reread.useSelKeySingleShot);
 }
 
 TEST_F(SettingsTest, WriterWithoutApplicationDataFolderWritesNothing) {
     Settings settings;
     folders_.applicationData.reset();
-    bool called = false;
-    EXPECT_FALSE(WriteSettings(settings, folders_, messages_, [&](IniFile&) { called = true; }));
-    EXPECT_FALSE(called);
+    EXPECT_FALSE(WriteSettings(settings, folders_, messages_, {&Settings::showMean}));
+    EXPECT_FALSE(std::filesystem::exists(root_.Path() / "config"));
     EXPECT_EQ(messages_.Shown(), std::vector<ShownMessage>{kNoAppData});
 }
 
-TEST_F(SettingsTest, WriterRefusesAFileItCannotRead) {
+TEST_F(SettingsTest, WriterRefusesAFileItCannotReadAndAMemberWithoutAKey) {
     const std::filesystem::path path = perUser_ / "418config.ini";
     std::filesystem::create_directories(path);
     Settings settings;
-    EXPECT_THROW(
-        WriteSettings(settings, folders_, messages_,
-                      [](IniFile& file) { file.WriteBool(kConfigSection, "showMean", 0); }),
-        ProgramError);
+    settings.showMean = false;
+    EXPECT_THROW(WriteSettings(settings, folders_, messages_, {&Settings::showMean}), ProgramError);
     EXPECT_TRUE(std::filesystem::is_directory(path));
+
+    std::filesystem::remove(path);
+    EXPECT_THROW(
+        WriteSettings(settings, folders_, messages_, {&Settings::showMean, &Settings::startupDone}),
+        std::logic_error);
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 }  // namespace

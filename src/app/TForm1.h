@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <string_view>
 #include <vector>
 
 #include "app/DiscardQuestion.h"
@@ -269,7 +270,7 @@ class TForm1 : public QWidget, private LinkEvents, private ProcessingHost {
     // Sets the table's column widths for its captions and the widest cell texts.
     void FitTableColumns();
     std::array<QStringList, kTableColumns> WidestTableTexts();
-    void SendWithHandshake(const char* code);
+    void SendWithHandshake(std::string_view code);
     std::string Translated(const std::string& text) const;
     // Puts a status text, translated, into the status line.
     void ShowStatus(const std::string& englishText);

@@ -38,9 +38,8 @@ int64_t TForm1::UnsavedDataSets() const {
     if (meas == nullptr) {
         return 0;
     }
-    const int64_t stored =
-        meas->IsDataWrapped() ? meas->GetDataListSize() : meas->GetDataIndex() + 1;
-    return std::min(processor_.recordedCount - savedAtCount_, stored);
+    return std::min<int64_t>(processor_.recordedCount - savedAtCount_,
+                             meas->dataList.DataSetCount());
 }
 
 bool TForm1::ConfirmDiscardUnsaved() {

@@ -14,7 +14,7 @@ void TForm1::ButtonSingleShotClick() {
     if (!link_.Protocol().linkActive) {
         return;
     }
-    link_.MeasData()->RequestSingleShot();
+    link_.MeasData()->singleShotRequest = true;
     ApplyDataSetTakenState();
     // A second click before the delay has run out neither restarts nor doubles it.
     if (store_.values.ClrPeakAfterSingleShot && !TimerZeroSingle->isActive()) {
@@ -63,7 +63,7 @@ void TForm1::ComboBoxSampleRateChange(int index) {
     }
     store_.values.SampleRate = index;
     if (link_.Protocol().linkActive) {
-        link_.MeasData()->SetSamplesPerValue(WindowSamples(index));
+        link_.MeasData()->samplesPerValue = WindowSamples(index);
     }
     store_.Write([&](IniFile& ini) { ini.WriteInteger(kConfigSection, "SampleRate", index); });
 }
@@ -73,14 +73,15 @@ void TForm1::ClrLastClick() {
     if (!link_.Protocol().linkActive || meas == nullptr) {
         return;
     }
-    if (meas->GetDataIndex() < 0) {
+    DataSetStore& dataSets = meas->dataList;
+    if (dataSets.GetDataIndex() < 0) {
         saveToFile->setEnabled(false);
         ButtonExcel->setEnabled(false);
         return;
     }
     // Rows, points and store indexes coincide while data sets are listed one by one;
     // a row or point that is not there (a box was off) is simply skipped.
-    const int i = meas->GetDataIndex();
+    const int i = dataSets.GetDataIndex();
     tableRows_.Remove(i);
     const std::array<bool, kSeriesCount> shown = ShownSeries();
     for (int k = 0; k < kSeriesCount; ++k) {
@@ -88,12 +89,12 @@ void TForm1::ClrLastClick() {
             chart_.DeletePoint(static_cast<SeriesRole>(k), static_cast<size_t>(i));
         }
     }
-    meas->DropLastDataIndex();
+    dataSets.DropLastDataIndex();
     // The last data set is the newest: if any was unsaved, it was.
     if (processor_.recordedCount > savedAtCount_) {
         ++savedAtCount_;
     }
-    if (meas->GetDataIndex() < 0) {
+    if (dataSets.GetDataIndex() < 0) {
         saveToFile->setEnabled(false);
         ButtonExcel->setEnabled(false);
     }
@@ -106,7 +107,7 @@ void TForm1::ClrAllClick() {
     loadedDataShown = false;
     savedAtCount_ = processor_.recordedCount;
     if (link_.MeasData() != nullptr) {
-        link_.MeasData()->ClearDataIndex();
+        link_.MeasData()->dataList.ClearDataIndex();
     }
     chart_.ClearPoints();
     tableRows_.Clear();
@@ -123,13 +124,13 @@ void TForm1::StartClick() {
     }
     ClrAllClick();
     ApplyAutoRunState();
-    link_.MeasData()->SetAutoMode(true);
+    link_.MeasData()->autoMode = true;
 }
 
 void TForm1::StopClick() {
     Stop->setEnabled(false);
     if (link_.Protocol().linkActive) {
-        link_.MeasData()->SetAutoMode(false);
+        link_.MeasData()->autoMode = false;
     }
     // The next poll lists the run's data sets and clears this text.
     ShowStatus("BUSY by Calculation");

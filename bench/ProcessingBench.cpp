@@ -43,9 +43,7 @@ struct Bench : BenchLink {
     }
     void FillRing(TMeasData& meas) {
         meas.ring.ResetTo(0);
-        for (const MeasSample& s : samples) {
-            meas.ring.Push(s);
-        }
+        meas.ring.PushBlock(samples);
     }
 
     Settings settings;

@@ -1,6 +1,7 @@
 #include "measurement/MeasData.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 #include <utility>
 
@@ -59,9 +60,11 @@ FetchOutcome TMeasData::FetchMeasBlock() {
     if (complete < kPacketSamples) {
         shortPackets.fetch_add(1, std::memory_order_relaxed);
     }
+    std::array<MeasSample, kPacketSamples> block;
     for (int k = 0; k < complete; ++k) {
-        ring.Push({samples[k].status, samples[k].raw, std::exchange(missedSamples_, 0)});
+        block[k] = {samples[k].status, samples[k].raw, std::exchange(missedSamples_, 0)};
     }
+    ring.PushBlock(std::span(block).first(static_cast<size_t>(complete)));
     // The bytes that did not arrive were the packet's last samples.
     missedSamples_ += static_cast<uint32_t>(kPacketSamples - complete);
     return FetchOutcome::Stored;

@@ -17,14 +17,14 @@ inline constexpr size_t kSampleBytes = 3;
 
 using StreamPacket = std::array<uint8_t, kStreamPacketBytes>;
 
-// What a sample's status byte reports; the processing acts on it before it uses the
-// sample's value. Any other byte is an ordinary sample.
-inline constexpr uint8_t kStatusPlain = '0';           // what the instrument sends then
+// The status bytes. All but the plain one report something, and the processing acts
+// on it before it uses the sample's value; a byte not listed is a plain sample too.
+inline constexpr uint8_t kStatusPlain = '0';           // nothing to report
 inline constexpr uint8_t kStatusNewZero = '1';         // a new zero reference starts here
 inline constexpr uint8_t kStatusPeaksCleared = '2';    // this sample is the first peak
 inline constexpr uint8_t kStatusKey = '3';             // the instrument's key was pressed
 inline constexpr uint8_t kStatusZeroCleared = '4';     // the zero reference is 0 again
-inline constexpr uint8_t kStatusConnectionLost = '5';  // nothing more will come
+inline constexpr uint8_t kStatusConnectionLost = '5';  // the instrument lost its connection
 
 struct StreamSample {
     uint8_t status = kStatusPlain;

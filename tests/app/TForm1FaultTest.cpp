@@ -46,11 +46,9 @@ std::vector<std::string> DataLinesOf(const std::filesystem::path& file) {
 std::vector<std::string> StoredDataSets(const TMeasData& meas) {
     std::vector<std::string> lines;
     for (int32_t i = 0; i <= meas.dataList.GetDataIndex(); ++i) {
-        lines.push_back(std::to_string(i + 1) + "\t" + meas.dataList[i].date + "\t" +
-                        meas.dataList[i].time + "\t" + meas.dataList[i].ms + "\t" +
-                        meas.dataList[i].value + "\t" + meas.dataList[i].min + "\t" +
-                        meas.dataList[i].max + "\t" + meas.dataList[i].minAvr + "\t" +
-                        meas.dataList[i].maxAvr);
+        const tDataListArray& r = meas.dataList[i];
+        lines.push_back(std::to_string(i + 1) + "\t" + r.date + "\t" + r.time + "\t" + r.ms + "\t" +
+                        r.value + "\t" + r.min + "\t" + r.max + "\t" + r.minAvr + "\t" + r.maxAvr);
     }
     return lines;
 }

@@ -14,6 +14,7 @@
 #include "device/SimulatedInstrument.h"
 
 #include "NullSeams.h"
+#include "support/StoreIndex.h"
 
 namespace vx {
 namespace {
@@ -23,7 +24,7 @@ using namespace vx::bench;
 // A full, wrapped store of typical data sets.
 struct FullStore : BenchLink {
     FullStore() {
-        for (int i = 0; i < meas.GetDataListSize(); ++i) {
+        for (int i = 0; i < meas.dataList.GetDataListSize(); ++i) {
             const std::string v = " " + std::to_string(100 + i % 400) + ",25";
             const int position = (i + 5240) % 10240;  // oldest first after the wrap
             const int s = position / 10;
@@ -33,8 +34,7 @@ struct FullStore : BenchLink {
                 v, v, v, v, v, "1", time, "10.12.2026", fmt::format("{:03d}", position % 10 * 100),
                 0};
         }
-        meas.dataIndex = 4999;
-        meas.dataWrapped = true;
+        test::SetNewest(meas.dataList, 4999, true);
     }
     TMeasData meas{100, protocol, usb, timers};
     DataSetRows rows;
@@ -67,7 +67,7 @@ void LoadFullStore(benchmark::State& state) {
         ChartModel chart;
         chart.InitSeriesType(modeTime);
         DataSetRows rows;
-        store.meas.ClearDataIndex();
+        store.meas.dataList.ClearDataIndex();
         bool loaded = false;
         state.ResumeTiming();
         LoadDataSetFile(store.path.string(), {rows, chart, &store.meas, loaded},

@@ -6,6 +6,7 @@
 
 #include "base/ManualTimer.h"
 #include "device/SimulatedInstrument.h"
+#include "device/StreamPacket.h"
 #include "measurement/SampleProcessing.h"
 
 #include "NullSeams.h"
@@ -37,13 +38,12 @@ struct Bench : BenchLink {
         settings.localeFormat.shortDateFormat = "%d.%m.%Y";
         const auto profile = SimulatedInstrument::PushTestProfile();
         for (int i = 0; i < 999; ++i) {
-            samples[i] = {'0', profile(i * 7)};
+            samples[i] = {kStatusPlain, profile(i * 7)};
         }
     }
     void FillRing(TMeasData& meas) {
-        meas.ringRead = 0;
-        meas.ringWrite = 999;
-        std::copy(samples.begin(), samples.end(), meas.ring.begin());
+        meas.ring.ResetTo(0);
+        meas.ring.PushBlock(samples);
     }
 
     Settings settings;
@@ -79,12 +79,12 @@ double BareSecondsPerRing(const Bench& bench) {
 void ProcessFullRing(benchmark::State& state) {
     Bench bench;
     TMeasData meas{static_cast<int32_t>(state.range(0)), bench.protocol, bench.usb, bench.timers};
-    meas.SetAutoMode(state.range(1) != 0);
+    meas.autoMode = state.range(1) != 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         bench.FillRing(meas);
-        if (meas.GetDataIndex() > 10000) {
-            meas.ClearDataIndex();  // keep the store from wrapping into chart replacement
+        if (meas.dataList.GetDataIndex() > 10000) {
+            meas.dataList.ClearDataIndex();  // keep the store from wrapping into chart replacement
             bench.host.series.Clear();
         }
         bench.processor.ProcessSamples(meas);

@@ -12,6 +12,7 @@
 #include "device/SimulatedInstrument.h"
 
 #include "NullSeams.h"
+#include "support/StoreIndex.h"
 
 namespace vx {
 namespace {
@@ -36,19 +37,18 @@ void RebuildFullStore(benchmark::State& state) {
         box->setChecked(true);
     }
     TMeasData& meas = *form.Link().MeasData();
-    for (int i = 0; i < meas.GetDataListSize(); ++i) {
+    for (int i = 0; i < meas.dataList.GetDataListSize(); ++i) {
         const std::string v = " " + std::to_string(i % 500) + ".25";
         meas.dataList[i] = {v, v, v, v, v, "1", "10:00:00", "10.12.26", "000", 46000 + i * 1e-5};
     }
     for (auto _ : state) {
         state.PauseTiming();
         form.ClrAllClick();
-        meas.dataIndex = 99;
-        meas.dataWrapped = true;
+        test::SetNewest(meas.dataList, 99, true);
         // A run the poll has seen recording, and that has ended.
-        meas.SetAutoMode(true);
+        meas.autoMode = true;
         form.TimerGetMeasTimer();
-        meas.SetAutoMode(false);
+        meas.autoMode = false;
         QApplication::processEvents();
         state.ResumeTiming();
         form.TimerGetMeasTimer();

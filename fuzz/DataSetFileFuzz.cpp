@@ -50,12 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vx::ChartModel chart;
     chart.InitSeriesType(options.graficMode);
     bool shown = false;
-    h.m.meas.ClearDataIndex();
+    h.m.meas.dataList.ClearDataIndex();
     try {
         vx::LoadDataSetFile(h.path, {rows, chart, &h.m.meas, shown}, options);
     } catch (const vx::ProgramError&) {
     }
-    if (h.m.meas.GetDataIndex() >= h.m.meas.GetDataListSize()) {
+    if (h.m.meas.dataList.GetDataIndex() >= h.m.meas.dataList.GetDataListSize()) {
         std::abort();
     }
     std::vector<std::string> lines;

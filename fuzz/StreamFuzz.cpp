@@ -16,6 +16,7 @@
 #include "FuzzSupport.h"
 #include "desktop/CommandLine.h"
 #include "desktop/ExternalParameters.h"
+#include "device/StreamPacket.h"
 #include "measurement/MeasData.h"
 #include "measurement/SampleProcessing.h"
 #include "measurement/ValueText.h"
@@ -91,12 +92,15 @@ void CheckFormatting(double x, double nominal, bool hiRes) {
 }
 
 void CheckState(const vx::TMeasData& meas, const CountingHost& host) {
-    Check(meas.dataIndex >= -1 && meas.dataIndex < meas.dataListSize, "store index in range");
-    Check(meas.ringRead >= 0 && meas.ringRead < vx::TMeasData::kRingSize && meas.ringWrite >= 0 &&
-              meas.ringWrite < vx::TMeasData::kRingSize,
+    const vx::DataSetStore& store = meas.dataList;
+    Check(store.GetDataIndex() >= -1 && store.GetDataIndex() < store.GetDataListSize(),
+          "store index in range");
+    Check(meas.ring.ReadIndex() < vx::TMeasData::kRingSize &&
+              meas.ring.WriteIndex() < vx::TMeasData::kRingSize,
           "ring indexes in range");
     for (const vx::ChartSeries& s : host.series) {
-        Check(s.Count() <= static_cast<size_t>(meas.dataListSize), "chart no larger than store");
+        Check(s.Count() <= static_cast<size_t>(store.GetDataListSize()),
+              "chart no larger than store");
     }
 }
 
@@ -121,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     settings.DecimalSeparator = std::array{"", ".", ",", "\xE2\x82\xAC"}[shape % 4];
     // A short store wraps within the inputs the fuzzer makes.
     if (shape >> 2 != 0) {
-        meas.dataListSize = shape >> 2;
+        meas.dataList = vx::DataSetStore(shape >> 2);
     }
     settings.KeyDebounceTimeMs = in.Byte();
 
@@ -150,7 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         switch (control >> 6) {
             case 0:
             case 1: {
-                const std::string_view packet = in.Bytes(low % 33);
+                const std::string_view packet = in.Bytes(low % (vx::kStreamPacketBytes + 1));
                 link.backend.QueueRead(vx::Pipe::R2, {packet.begin(), packet.end()});
                 meas.FetchMeasBlock();
                 if (control >> 6 == 1) {
@@ -166,16 +170,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
             default:
                 if (low & 0x01) {
-                    meas.RequestSingleShot();
+                    meas.singleShotRequest = true;
                 }
                 if (low & 0x02) {
-                    meas.SetAutoMode(!meas.IsAutoMode());
+                    meas.autoMode = !meas.autoMode;
                 }
                 if (low & 0x04) {
-                    meas.SetSamplesPerValue(kWindowLengths[in.Byte() % 6]);
+                    meas.samplesPerValue = kWindowLengths[in.Byte() % 6];
                 }
                 if (low & 0x08) {
-                    meas.ClearDataIndex();
+                    meas.dataList.ClearDataIndex();
                     for (vx::ChartSeries& s : host.series) {
                         s.Clear();
                     }

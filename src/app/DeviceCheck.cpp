@@ -203,7 +203,7 @@ StreamCount CountStream(vx::TMeasData& meas, std::chrono::seconds duration) {
     const auto end = std::chrono::steady_clock::now() + duration;
     while (std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(10ms);
-        while (meas.TakeSample(sample)) {
+        while (meas.ring.Pop(sample)) {
             ++count.samples;
             count.minRaw = std::min<int>(count.minRaw, sample.raw);
             count.maxRaw = std::max<int>(count.maxRaw, sample.raw);
@@ -218,7 +218,7 @@ int RunSession(vx::DeviceLink& link, ConsoleEvents& events, vx::ManualTimerFacto
                std::chrono::seconds streamTime) {
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     vx::TMeasData& meas = *link.MeasData();
-    while (!meas.IsInitDone()) {
+    while (!meas.initDone) {
         if (std::chrono::steady_clock::now() > deadline) {
             fmt::print(stderr, "The instrument did not answer every start-up query in 10 s.\n");
             return kExitNoAnswer;
@@ -231,11 +231,12 @@ int RunSession(vx::DeviceLink& link, ConsoleEvents& events, vx::ManualTimerFacto
 
     // What came during the start-up is not counted.
     vx::MeasSample sample;
-    while (meas.TakeSample(sample)) {
+    while (meas.ring.Pop(sample)) {
     }
     const StreamCount count = CountStream(meas, streamTime);
     fmt::print("Stream, {} s:     {} samples in about {} packets, {} short packets\n",
-               streamTime.count(), count.samples, (count.samples + 9) / 10, meas.ShortPackets());
+               streamTime.count(), count.samples, (count.samples + 9) / 10,
+               meas.shortPackets.load());
     fmt::print("Raw values:      min {}  max {}\n", count.samples ? count.minRaw : 0,
                count.samples ? count.maxRaw : 0);
     fmt::print("Status bytes:    {}\n", fmt::join(count.statuses, " "));

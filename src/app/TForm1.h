@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/CaptionFit.h"
@@ -135,7 +136,7 @@ class TForm1 : public QWidget, public TForm1Controls, private LinkEvents, privat
     // Sets the table's column widths for its captions and the widest cell texts.
     void FitTableColumns();
     std::array<QStringList, kTableColumns> WidestTableTexts();
-    void SendWithHandshake(const char* code);
+    void SendWithHandshake(std::string_view code);
     std::string Translated(const std::string& text) const;
     // Puts a status text, translated, into the status line.
     void ShowStatus(const std::string& englishText);

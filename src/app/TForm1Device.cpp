@@ -7,6 +7,7 @@
 #include "app/TForm1.h"
 #include "app/TForm1States.h"
 #include "desktop/ExternalParameters.h"
+#include "device/CommandCodes.h"
 
 namespace vx {
 
@@ -48,7 +49,7 @@ void TForm1::TimerInit2Timer() {
     if (meas == nullptr) {
         return;
     }
-    if (!meas->IsInitDone()) {
+    if (!meas->initDone) {
         if (!link_.Protocol().linkActive) {
             return;
         }
@@ -81,34 +82,35 @@ void TForm1::TimerGetMeasTimer() {
     if (meas == nullptr) {
         return;
     }
-    const int32_t newSamples = meas->UnreadSamples();
+    const auto newSamples = static_cast<int32_t>(meas->ring.ReadAvailable());
     const bool recorded = processor_.ProcessSamples(*meas);
 
     const std::string unit = " " + link_.Protocol().Parameters().unitText;
-    meas300->setText(Text(meas->GetLiveMean() + unit));
-    pkMax->setText(Text(meas->GetLiveMax() + unit));
-    pkMin->setText(Text(meas->GetLiveMin() + unit));
-    pkMaxAvr->setText(Text(meas->GetLiveMaxAvr() + unit));
-    pkMinAvr->setText(Text(meas->GetLiveMinAvr() + unit));
+    meas300->setText(Text(meas->meanText + unit));
+    pkMax->setText(Text(meas->maxText + unit));
+    pkMin->setText(Text(meas->minText + unit));
+    pkMaxAvr->setText(Text(meas->maxAvrText + unit));
+    pkMinAvr->setText(Text(meas->minAvrText + unit));
 
+    const DataSetStore& dataSets = meas->dataList;
     State->setText(QString("%1 / %2")
-                       .arg(meas->GetDataIndex() < 0 ? 0 : meas->GetDataIndex() + 1)
-                       .arg(meas->GetDataListSize()));
+                       .arg(dataSets.GetDataIndex() < 0 ? 0 : dataSets.GetDataIndex() + 1)
+                       .arg(dataSets.GetDataListSize()));
 
-    if (meas->IsAutoMode()) {
+    if (meas->autoMode) {
         bookkeeping_.tableStale = true;
     } else if (recorded) {
         // A data set from the instrument's key counts as a single shot does.
         ApplyControlState(ControlState::DataSetTaken, *this);
         table_.BuildHeader(link_.Protocol().Parameters().unitText, store_.values.graficMode);
-        table_.AddDataLine(*meas, meas->GetDataIndex(), meas->GetDataIndex(),
+        table_.AddDataLine(*meas, dataSets.GetDataIndex(), dataSets.GetDataIndex(),
                            store_.values.graficMode);
         ButtonZoomClick();
     } else if (bookkeeping_.tableStale) {
         RebuildTable(*meas);
     }
 
-    if (meas->IsConnectionLost() && !lostHandled) {
+    if (meas->connectionLost && !lostHandled) {
         lostHandled = true;
         if (Stop->isEnabled()) {
             StopClick();
@@ -130,8 +132,8 @@ void TForm1::RebuildTable(TMeasData& meas) {
     table_.BeginBatch();
     // Row r is record r from here on: a save and "CLR LAST MEASUREMENT" then take the
     // same data sets as the table shows.
-    meas.PutInChronologicalOrder();
-    for (int32_t i = 0; i <= meas.GetDataIndex(); ++i) {
+    meas.dataList.PutInChronologicalOrder();
+    for (int32_t i = 0; i <= meas.dataList.GetDataIndex(); ++i) {
         table_.AddDataLine(meas, i, i, store_.values.graficMode);
     }
     table_.AddBlankLine();
@@ -139,21 +141,21 @@ void TForm1::RebuildTable(TMeasData& meas) {
     ButtonZoomClick();
 
     ErrorString->clear();
-    if (meas.IsConnectionLost()) {
+    if (meas.connectionLost) {
         ShowStatus("No connection to Device");
     }
     ApplyControlState(ControlState::AutoRunEnded, *this);
-    if (meas.IsConnectionLost()) {
+    if (meas.connectionLost) {
         ForcedSave();
     }
 }
 
 void TForm1::WatchStream(const TMeasData& meas, int32_t newSamples) {
     // A stream that has ended for a known reason is not watched.
-    if (meas.IsConnectionLost() || link_.Usb().DataError()) {
+    if (meas.connectionLost || link_.Usb().DataError()) {
         return;
     }
-    switch (streamWatch_.Poll(newSamples, meas.ShortPackets())) {
+    switch (streamWatch_.Poll(newSamples, meas.shortPackets.load())) {
         case StreamWatch::Notice::SamplesLost:
             ShowStatus("Samples lost in the measuring stream");
             break;
@@ -185,25 +187,25 @@ void TForm1::FormClose() {
 
 // Device buttons. Two of them wait for the reply to the command before.
 void TForm1::ButtonGetFirmwareClick() {
-    SendWithHandshake("#I05");
+    SendWithHandshake(command::kGetFirmware);
 }
 void TForm1::ButtonGetErrorClick() {
-    link_.Protocol().SendCommand("#Y00");
+    link_.Protocol().SendCommand(command::kGetError);
 }
 void TForm1::clrDevErrorClick() {
-    SendWithHandshake("#Y01");
+    SendWithHandshake(command::kClearError);
 }
 void TForm1::ZeroClick() {
-    link_.Protocol().SendCommand("#A03");
+    link_.Protocol().SendCommand(command::kZero);
 }
 void TForm1::unZeroClick() {
-    link_.Protocol().SendCommand("#A13");
+    link_.Protocol().SendCommand(command::kClearZero);
 }
 void TForm1::clrPeakClick() {
-    link_.Protocol().SendCommand("#B03");
+    link_.Protocol().SendCommand(command::kClearPeaks);
 }
 
-void TForm1::SendWithHandshake(const char* code) {
+void TForm1::SendWithHandshake(std::string_view code) {
     CommandProtocol& protocol = link_.Protocol();
     if (protocol.commandPending) {
         return;

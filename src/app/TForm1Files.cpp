@@ -37,8 +37,7 @@ int64_t TForm1::UnsavedDataSets() const {
     if (meas == nullptr) {
         return 0;
     }
-    return bookkeeping_.Unsaved(meas->IsDataWrapped() ? meas->GetDataListSize()
-                                                      : meas->GetDataIndex() + 1);
+    return bookkeeping_.Unsaved(meas->dataList.DataSetCount());
 }
 
 bool TForm1::ConfirmDiscardUnsaved() {

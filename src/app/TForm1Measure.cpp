@@ -15,7 +15,7 @@ void TForm1::ButtonSingleShotClick() {
     if (!link_.Protocol().linkActive) {
         return;
     }
-    link_.MeasData()->RequestSingleShot();
+    link_.MeasData()->singleShotRequest = true;
     ApplyControlState(ControlState::DataSetTaken, *this);
     // A second click before the delay has run out neither restarts nor doubles it.
     if (store_.values.ClrPeakAfterSingleShot && !TimerZeroSingle->isActive()) {
@@ -59,7 +59,7 @@ void TForm1::ComboBoxSampleRateChange(int index) {
     }
     store_.values.SampleRate = index;
     if (link_.Protocol().linkActive) {
-        link_.MeasData()->SetSamplesPerValue(WindowSamples(index));
+        link_.MeasData()->samplesPerValue = WindowSamples(index);
     }
     store_.Write({&Settings::SampleRate});
 }
@@ -69,13 +69,14 @@ void TForm1::ClrLastClick() {
     if (!link_.Protocol().linkActive || meas == nullptr) {
         return;
     }
-    if (meas->GetDataIndex() < 0) {
+    DataSetStore& dataSets = meas->dataList;
+    if (dataSets.GetDataIndex() < 0) {
         DisableSaveAndCopyWhenEmpty();
         return;
     }
     // Rows, points and store indexes coincide while data sets are listed one by one;
     // a row or point that is not there (a box was off) is simply skipped.
-    const int i = meas->GetDataIndex();
+    const int i = dataSets.GetDataIndex();
     tableRows_.Remove(i);
     const std::array<bool, kSeriesCount> shown = ShownSeries();
     for (int k = 0; k < kSeriesCount; ++k) {
@@ -83,7 +84,7 @@ void TForm1::ClrLastClick() {
             chart_.DeletePoint(static_cast<SeriesRole>(k), static_cast<size_t>(i));
         }
     }
-    meas->DropLastDataIndex();
+    dataSets.DropLastDataIndex();
     bookkeeping_.NewestRemoved();
     DisableSaveAndCopyWhenEmpty();
 }
@@ -91,7 +92,7 @@ void TForm1::ClrLastClick() {
 // "&SAVE" and "Clipboard + &Excel" have nothing to work on once the store is empty.
 void TForm1::DisableSaveAndCopyWhenEmpty() {
     const TMeasData* meas = link_.MeasData();
-    if (meas == nullptr || meas->GetDataIndex() < 0) {
+    if (meas == nullptr || meas->dataList.GetDataIndex() < 0) {
         ApplyControlState(ControlState::NoDataSets, *this);
     }
 }
@@ -102,7 +103,7 @@ void TForm1::DisableSaveAndCopyWhenEmpty() {
 void TForm1::ClrAllClick() {
     bookkeeping_.Cleared();
     if (link_.MeasData() != nullptr) {
-        link_.MeasData()->ClearDataIndex();
+        link_.MeasData()->dataList.ClearDataIndex();
     }
     chart_.ClearPoints();
     tableRows_.Clear();
@@ -118,13 +119,13 @@ void TForm1::StartClick() {
     }
     ClrAllClick();
     ApplyControlState(ControlState::AutoRun, *this);
-    link_.MeasData()->SetAutoMode(true);
+    link_.MeasData()->autoMode = true;
 }
 
 void TForm1::StopClick() {
     ApplyControlState(ControlState::AutoRunStopped, *this);
     if (link_.Protocol().linkActive) {
-        link_.MeasData()->SetAutoMode(false);
+        link_.MeasData()->autoMode = false;
     }
     // The next poll lists the run's data sets and clears this text.
     ShowStatus("BUSY by Calculation");

@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <span>
 #include <utility>
 
 namespace vx {
@@ -37,6 +38,20 @@ class SpscFifo {
         }
         places_[write] = std::move(item);
         write_.store(next, std::memory_order_release);
+        return true;
+    }
+    // All of the items, made visible to the consumer at once; none when fewer places
+    // are free.
+    bool PushBlock(std::span<const T> items) {
+        size_t write = write_.load(std::memory_order_relaxed);
+        if (items.size() > kCapacity - Distance(write, read_.load(std::memory_order_acquire))) {
+            return false;
+        }
+        for (const T& item : items) {
+            places_[write] = item;
+            write = Next(write);
+        }
+        write_.store(write, std::memory_order_release);
         return true;
     }
 

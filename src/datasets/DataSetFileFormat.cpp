@@ -5,15 +5,15 @@
 namespace vx {
 
 std::string FormatDataLine(const TMeasData& meas, int count, int index) {
+    const tDataListArray& record = meas.dataList[index];
     std::string line = std::to_string(count + 1);
-    for (const std::string& field :
-         {meas.GetDateText(index), meas.GetTimeText(index), meas.GetMsText(index)}) {
+    for (const std::string* field : {&record.date, &record.time, &record.ms}) {
         line += '\t';
-        line += field;
+        line += *field;
     }
     for (int k = 0; k < kSeriesCount; ++k) {
         line += '\t';
-        line += meas.GetSeriesText(index, static_cast<SeriesRole>(k));
+        line += SeriesText(record, static_cast<SeriesRole>(k));
     }
     return line;
 }
@@ -32,7 +32,7 @@ void BuildDataLines(std::vector<std::string>& lines,
     if (meas == nullptr) {
         return;
     }
-    const std::vector<int32_t> order = meas->ChronologicalIndexes();
+    const std::vector<int32_t> order = meas->dataList.ChronologicalIndexes();
     lines.reserve(order.size() + 1);
     for (size_t count = 0; count < order.size(); ++count) {
         lines.push_back(FormatDataLine(*meas, static_cast<int>(count), order[count]));

@@ -155,7 +155,8 @@ void Loader::ReadDataLine(TableRow& row) {
     // The store holds the data sets in the order of the table's rows, whatever the
     // numbers say, so that a save or export after the load gives exactly these rows.
     TMeasData* meas = targets_.meas;
-    const int storeSize = meas != nullptr ? meas->GetDataListSize() : TMeasData::kDataListSize;
+    const int storeSize =
+        meas != nullptr ? meas->dataList.GetDataListSize() : DataSetStore::kDataListSize;
     if (dataSets_ >= storeSize) {
         throw LoadStop{{"Line " + std::to_string(in_.Line()) + " of the file " + path_ +
                             ": the store holds no more than " + std::to_string(storeSize) +
@@ -172,8 +173,8 @@ void Loader::ReadDataLine(TableRow& row) {
     row[1] = Cp1252ToUtf8(date);
     row[2] = Cp1252ToUtf8(time);
     if (meas != nullptr) {
-        meas->SetDateText(i, row[1]);
-        meas->SetTimeText(i, row[2]);
+        meas->dataList[i].date = row[1];
+        meas->dataList[i].time = row[2];
     }
     // The milliseconds, then the values in series order.
     const std::string ms = Word();
@@ -184,11 +185,11 @@ void Loader::ReadDataLine(TableRow& row) {
         row[4 + k] = Cp1252ToUtf8(values[k]);
     }
     if (meas != nullptr) {
-        meas->SetMsText(i, row[3]);
+        meas->dataList[i].ms = row[3];
         for (int k = 0; k < kSeriesCount; ++k) {
-            meas->SetSeriesText(i, static_cast<SeriesRole>(k), row[4 + k]);
+            SeriesText(meas->dataList[i], static_cast<SeriesRole>(k)) = row[4 + k];
         }
-        meas->AdvanceDataIndex();
+        meas->dataList.AdvanceDataIndex();
     }
     // A time text too short for hh:mm:ss gets no points.
     if (time.size() < 8 || !targets_.chart.HasSeries()) {

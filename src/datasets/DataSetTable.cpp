@@ -11,18 +11,18 @@ DataSetTable::DataSetTable(DataSetRows& rows, ChartModel& chart, MessageSink& me
     : rows_(rows), chart_(chart), messages_(messages), shownSeries_(std::move(shownSeries)) {}
 
 void DataSetTable::AddDataLine(const TMeasData& meas, int n, int a, int graficMode) {
-    if (a >= meas.GetDataListSize() || a < 0) {
+    if (a >= meas.dataList.GetDataListSize() || a < 0) {
         messages_.Show("Index Error in AddDataLine()", "Error");
         a = 0;
     }
+    const tDataListArray& record = meas.dataList[a];
     const auto text = [&](SeriesRole role) -> const std::string& {
-        return meas.GetSeriesText(a, role);
+        return SeriesText(record, role);
     };
-    Append({std::to_string(n + 1), meas.GetDateText(a), meas.GetTimeText(a), meas.GetMsText(a),
-            text(SeriesValue), text(SeriesMin), text(SeriesMax), text(SeriesMinAvr),
-            text(SeriesMaxAvr)});
+    Append({std::to_string(n + 1), record.date, record.time, record.ms, text(SeriesValue),
+            text(SeriesMin), text(SeriesMax), text(SeriesMinAvr), text(SeriesMaxAvr)});
 
-    const double t = meas.GetTimeStamp(a);
+    const double t = record.timeStamp;
     if (n == 0) {
         baseTime = t;
     }

@@ -25,16 +25,6 @@ constexpr bool MaskBitsAreDistinctAndComplete() {
     return all == CommandProtocol::kAllParameters;
 }
 
-// Reply i answers start-up query i: replyReceived_ is indexed by both.
-constexpr bool RowsAnswerTheQueriesInOrder() {
-    for (size_t i = 0; i < kReplyTable.size(); ++i) {
-        if (kReplyTable[i].code != kStartupCommands[i]) {
-            return false;
-        }
-    }
-    return kStartupCommands.size() == kReplyTable.size() + 1;
-}
-
 constexpr bool RowsNameTheirDestination() {
     return std::all_of(kReplyTable.begin(), kReplyTable.end(), [](const ReplyRow& row) {
         switch (row.kind) {
@@ -57,7 +47,6 @@ constexpr bool RowsNameTheirDestination() {
 }
 
 static_assert(MaskBitsAreDistinctAndComplete());
-static_assert(RowsAnswerTheQueriesInOrder());
 static_assert(RowsNameTheirDestination());
 
 // The 8-bit payload from byte 4 up to the first zero byte, never beyond the frame.

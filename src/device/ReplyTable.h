@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "device/CommandCodes.h"
 #include "device/DeviceParameters.h"
 
 namespace vx {
@@ -33,8 +34,8 @@ struct ReplyRow {
 
 // The replies of the start-up sequence, in its order: row i answers query i.
 inline constexpr std::array<ReplyRow, 21> kReplyTable{{
-    {.code = "#I05", .kind = ReplyKind::FirmwareText, .textBytes = 32},
-    {.code = "#Y00", .kind = ReplyKind::DeviceErrorText, .textBytes = 32},
+    {.code = command::kGetFirmware, .kind = ReplyKind::FirmwareText, .textBytes = 32},
+    {.code = command::kGetError, .kind = ReplyKind::DeviceErrorText, .textBytes = 32},
     {.code = "#Z16",
      .kind = ReplyKind::Number,
      .number = &DeviceParameters::calibScale,
@@ -84,10 +85,15 @@ inline constexpr std::array<ReplyRow, 21> kReplyTable{{
      .maskBit = 0x200000},
 }};
 
-// What the start-up sequence sends: a query for every reply, then the zero-clear
-// command, whose answer comes in the stream rather than on the reply pipe.
-inline constexpr std::array<std::string_view, 22> kStartupCommands = {
-    "#I05", "#Y00", "#Z16", "#Z17", "#Z18", "#Z61", "#Z62", "#Z63", "#Z64", "#Z65", "#Z66",
-    "#Z67", "#Z68", "#Z69", "#Z70", "#Z71", "#Z72", "#Z73", "#Z74", "#Z75", "#Z76", "#A13"};
+// What the start-up sequence sends: query i asks for reply i of the table, then the
+// zero-clear command follows, whose answer comes in the stream, not on the reply pipe.
+inline constexpr std::array<std::string_view, kReplyTable.size() + 1> kStartupCommands = [] {
+    std::array<std::string_view, kReplyTable.size() + 1> commands{};
+    for (size_t i = 0; i < kReplyTable.size(); ++i) {
+        commands[i] = kReplyTable[i].code;
+    }
+    commands.back() = command::kClearZero;
+    return commands;
+}();
 
 }  // namespace vx

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "device/CommandCodes.h"
 #include "device/Frame.h"
 
 namespace vx {
@@ -12,7 +13,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kPacketPeriod = 10ms;
-constexpr int kSamplesPerPacket = 10;
 
 // Calibration of the simulated sensor: u = raw / 40 - 0.125 newton.
 constexpr double kRawPerNewton = 40.0;
@@ -46,8 +46,8 @@ double PushForce(int64_t ms) {
 SimulatedInstrument::Identity SimulatedInstrument::DefaultIdentity() {
     // Five linearisation points, outputs (#Z64, #Z66, ...) slightly off the inputs.
     return Identity{{
-        {"#I05", "VX212 FW 2.14"},
-        {"#Y00", ""},
+        {std::string(command::kGetFirmware), "VX212 FW 2.14"},
+        {std::string(command::kGetError), ""},
         {"#Z16", "588.55875"},  // with the program's constant: 1/40 N per digit
         {"#Z17", "0.125"},
         {"#Z18", "ZM418-000123"},
@@ -127,7 +127,7 @@ void SimulatedInstrument::SetProfile(Profile profile) {
 
 void SimulatedInstrument::PressKey() {
     Lock lock(mutex_);
-    pendingStatus_.push_back('3');
+    pendingStatus_.push_back(kStatusKey);
 }
 
 void SimulatedInstrument::SetAbsent(bool absent) {
@@ -157,7 +157,7 @@ void SimulatedInstrument::SetReplyDelay(const std::string& code, std::chrono::mi
 
 void SimulatedInstrument::LoseConnection() {
     Lock lock(mutex_);
-    pendingStatus_.push_back('5');
+    pendingStatus_.push_back(kStatusConnectionLost);
 }
 
 void SimulatedInstrument::StallStream(bool stalled) {
@@ -175,7 +175,7 @@ void SimulatedInstrument::StallCommands(bool stalled) {
 
 void SimulatedInstrument::SetPacketBytes(int bytes) {
     Lock lock(mutex_);
-    packetBytes_ = std::clamp(bytes, 0, 32);
+    packetBytes_ = std::clamp(bytes, 0, int{kStreamPacketBytes});
 }
 
 void SimulatedInstrument::Unplug() {
@@ -199,7 +199,7 @@ int SimulatedInstrument::WritesReceived() const {
 
 int64_t SimulatedInstrument::SamplesSent() const {
     Lock lock(mutex_);
-    return nextPacket_ * kSamplesPerPacket;
+    return nextPacket_ * kPacketSamples;
 }
 
 bool SimulatedInstrument::ReaderIdleLocked() const {
@@ -299,22 +299,18 @@ TransferResult SimulatedInstrument::ReadPacket(Lock& lock, std::span<uint8_t> bu
         }
         WaitUntil(lock, streamStalled_ ? deadline : std::min(deadline, due));
     }
-    uint8_t packet[32] = {};
-    for (int k = 0; k < kSamplesPerPacket; ++k) {
-        const int64_t i = nextPacket_ * kSamplesPerPacket + k;
-        const auto raw = static_cast<uint16_t>(profile_(i));
-        uint8_t status = '0';
+    PacketSamples samples;
+    for (int k = 0; k < kPacketSamples; ++k) {
+        samples[k].raw = profile_(nextPacket_ * kPacketSamples + k);
         if (!pendingStatus_.empty()) {
-            status = pendingStatus_.front();
+            samples[k].status = pendingStatus_.front();
             pendingStatus_.pop_front();
         }
-        packet[3 * k] = status;
-        packet[3 * k + 1] = static_cast<uint8_t>(raw & 0xFF);
-        packet[3 * k + 2] = static_cast<uint8_t>(raw >> 8);
     }
     ++nextPacket_;
+    const StreamPacket packet = EncodeStreamPacket(samples);
     const size_t n = std::min(buffer.size(), static_cast<size_t>(packetBytes_));
-    std::copy_n(packet, n, buffer.begin());
+    std::copy_n(packet.begin(), n, buffer.begin());
     return {TransferOutcome::Completed, static_cast<int>(n)};
 }
 
@@ -337,14 +333,14 @@ TransferResult SimulatedInstrument::WriteHalfFrame(std::span<const uint8_t> buff
 
 void SimulatedInstrument::ObeyCommand(const std::string& text) {
     const std::string code = text.substr(0, 4);
-    if (code == "#A03") {
-        pendingStatus_.push_back('1');  // new zero reference
-    } else if (code == "#A13") {
-        pendingStatus_.push_back('4');  // zero reference cleared
-    } else if (code == "#B03") {
-        pendingStatus_.push_back('2');  // peaks cleared
-    } else if (code == "#Y01") {
-        identity_.replies["#Y00"].clear();
+    if (code == command::kZero) {
+        pendingStatus_.push_back(kStatusNewZero);
+    } else if (code == command::kClearZero) {
+        pendingStatus_.push_back(kStatusZeroCleared);
+    } else if (code == command::kClearPeaks) {
+        pendingStatus_.push_back(kStatusPeaksCleared);
+    } else if (code == command::kClearError) {
+        identity_.replies[std::string(command::kGetError)].clear();
     } else if (const auto reply = identity_.replies.find(code); reply != identity_.replies.end()) {
         QueueReply(code, reply->second);
     }

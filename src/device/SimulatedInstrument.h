@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "device/StreamPacket.h"
 #include "device/UsbBackend.h"
 
 namespace vx {
@@ -51,7 +52,7 @@ class SimulatedInstrument final : public UsbBackend {
     // Every reply to code comes this much simulated time after its query; the replies
     // to later queries wait behind it, as in the device's one reply pipe.
     void SetReplyDelay(const std::string& code, std::chrono::milliseconds delay);
-    void LoseConnection();             // the next sample carries status '5'
+    void LoseConnection();             // the next sample reports it
     void StallStream(bool stalled);    // R2 delivers nothing
     void StallCommands(bool stalled);  // S1 writes never complete
     void SetPacketBytes(int bytes);    // short packets: only this many bytes arrive
@@ -98,7 +99,7 @@ class SimulatedInstrument final : public UsbBackend {
     Profile profile_;
     bool absent_ = false, inUse_ = false, accessDenied_ = false, unplugged_ = false;
     bool streamStalled_ = false, commandsStalled_ = false;
-    int packetBytes_ = 32;
+    int packetBytes_ = kStreamPacketBytes;
     std::map<std::string, ReplyFault> replyFaults_;
     std::map<std::string, Micros> replyDelays_;
 

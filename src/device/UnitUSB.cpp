@@ -66,7 +66,7 @@ bool UnitUSB::ReadR1(std::span<uint8_t, 16> buffer) {
     return false;
 }
 
-bool UnitUSB::ReadR2(std::span<uint8_t, 32> buffer, int* bytesReceived) {
+bool UnitUSB::ReadR2(std::span<uint8_t, kStreamPacketBytes> buffer, int* bytesReceived) {
     if (!guard_.LinkActive() || guard_.ConnectionLost() || DataError()) {
         return false;
     }

@@ -6,6 +6,7 @@
 
 #include "base/MessageSink.h"
 #include "device/LinkEvents.h"
+#include "device/StreamPacket.h"
 #include "device/UsbBackend.h"
 
 namespace vx {
@@ -39,7 +40,7 @@ class UnitUSB {
     bool ReadR1(std::span<uint8_t, 16> buffer);
 
     // Measuring thread. bytesReceived, when given, tells how much of the packet arrived.
-    bool ReadR2(std::span<uint8_t, 32> buffer, int* bytesReceived = nullptr);
+    bool ReadR2(std::span<uint8_t, kStreamPacketBytes> buffer, int* bytesReceived = nullptr);
 
     // Set for the rest of the run once a stream read or a command write has not
     // completed in time; from then on both are refused.

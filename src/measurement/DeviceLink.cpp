@@ -16,7 +16,7 @@ DeviceLink::~DeviceLink() {
 }
 
 bool DeviceLink::ConnectionLost() const {
-    return measData_ != nullptr && measData_->IsConnectionLost();
+    return measData_ != nullptr && measData_->connectionLost;
 }
 
 void DeviceLink::SetStartupCompleteHandler(std::function<void()> handler) {

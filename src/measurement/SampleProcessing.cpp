@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "chart/DisplayModes.h"
+#include "device/StreamPacket.h"
 #include "measurement/ValueText.h"
 
 namespace vx {
@@ -66,7 +67,7 @@ bool SampleProcessor::ProcessSamples(TMeasData& meas) {
     bool parametersIn = false;
     const DeviceParameters& p = device_.Parameters();
     MeasSample sample;
-    while (meas.TakeSample(sample)) {
+    while (meas.ring.Pop(sample)) {
         meas.AdvanceSampleClock(1 + int64_t{sample.missedBefore});
         ObeyStatus(meas, sample.status);
         if (!parametersIn && !(parametersIn = device_.AllParametersIn())) {
@@ -111,17 +112,17 @@ bool SampleProcessor::ProcessSamples(TMeasData& meas) {
 
 void SampleProcessor::ObeyStatus(TMeasData& meas, uint8_t status) {
     switch (status) {
-        case '1':  // a new zero reference starts with this sample
+        case kStatusNewZero:  // the new reference starts with this sample
             meas.zeroSum = 0.0;
             meas.zeroCountdown = meas.zeroSamples;
             break;
-        case '2':  // peaks cleared
+        case kStatusPeaksCleared:
             peakMax = -1e20;
             peakMin = 1e20;
             peakMinAvr = 1e20;
             peakMaxAvr = -1e20;
             break;
-        case '3':  // the instrument's key, debounced
+        case kStatusKey:  // the key, debounced
             if (settings_.useSelKeySingleShot &&
                 DateTimeToMilliseconds(meas.sampleTime) >
                     DateTimeToMilliseconds(meas.lastKeyTime) + settings_.KeyDebounceTimeMs) {
@@ -129,10 +130,10 @@ void SampleProcessor::ObeyStatus(TMeasData& meas, uint8_t status) {
                 meas.keyShotRequest = true;
             }
             break;
-        case '4':  // zero reference cleared
+        case kStatusZeroCleared:
             meas.zeroOffset = 0.0;
             break;
-        case '5':
+        case kStatusConnectionLost:
             host_.ConnectionLost();
             meas.connectionLost.store(true, std::memory_order_release);
             break;
@@ -176,7 +177,7 @@ double SampleProcessor::EndWindow(TMeasData& meas) {
 
 void SampleProcessor::RecordDataSet(TMeasData& meas, int16_t lastRaw, double diff,
                                     Trigger trigger) {
-    tDataListArray& r = meas.AppendDataSet();
+    tDataListArray& r = meas.dataList.Append();
     ++recordedCount;
     r.value = meas.meanText;
     r.min = meas.minText;
@@ -225,11 +226,11 @@ void SampleProcessor::FeedChart(TMeasData& meas) {
     // The time axis counts seconds from the oldest data set of the store, as the table
     // does once the run has ended. After the store has wrapped that data set moves on
     // with every new one, and the points move back with it.
+    const DataSetStore& store = meas.dataList;
+    const int32_t newest = store.GetDataIndex();
     double origin = plottedOrigin_;
     if (!numberAxis) {
-        const int32_t oldestRecord =
-            meas.dataWrapped ? (meas.dataIndex + 1) % meas.dataListSize : 0;
-        origin = meas.GetTimeStamp(oldestRecord);
+        origin = store[store.OldestIndex()].timeStamp;
         if (origin != plottedOrigin_) {
             for (ChartSeries* s : series) {
                 if (s != nullptr) {
@@ -241,30 +242,30 @@ void SampleProcessor::FeedChart(TMeasData& meas) {
     }
     // About ten points a second at most, whatever the window.
     const int32_t divisor = meas.samplesPerValue >= 100 ? 1 : 100 / meas.samplesPerValue;
-    if (meas.dataIndex % divisor == 0) {
+    if (newest % divisor == 0) {
         // On the number axis x is the store index, so the point of the overwritten
         // record sits at its own place; on the time axis the oldest point comes first.
-        if (meas.dataWrapped) {
-            const size_t oldest = numberAxis ? static_cast<size_t>(meas.dataIndex / divisor) : 0;
+        if (store.IsDataWrapped()) {
+            const size_t oldest = numberAxis ? static_cast<size_t>(newest / divisor) : 0;
             for (ChartSeries* s : series) {
                 if (s != nullptr) {
                     s->Delete(oldest);
                 }
             }
         }
-        const double x = numberAxis ? meas.dataIndex : (meas.sampleTime - origin) * 86400.0;
+        const double x = numberAxis ? newest : (meas.sampleTime - origin) * 86400.0;
         const std::string_view separator = ProcessDecimalSeparator();
         for (size_t k = 0; k < series.size(); ++k) {
             if (series[k] == nullptr) {
                 continue;
             }
-            if (const auto y = ParseValueText(
-                    meas.GetSeriesText(meas.dataIndex, static_cast<SeriesRole>(k)), separator)) {
+            if (const auto y = ParseValueText(SeriesText(store[newest], static_cast<SeriesRole>(k)),
+                                              separator)) {
                 series[k]->Add(x, *y);
             }
         }
     }
-    if (meas.dataIndex == 0) {
+    if (newest == 0) {
         host_.RescaleChartAxes();
     }
 }

@@ -34,17 +34,17 @@ void LoseConnection(test::WindowHarness& harness) {
     TForm1& form = harness.form;
     TMeasData* meas = form.Link().MeasData();
     ASSERT_NE(meas, nullptr);
-    for (int tick = 0; tick < 200 && !meas->IsInitDone(); ++tick) {
+    for (int tick = 0; tick < 200 && !meas->initDone; ++tick) {
         harness.timers.Tick();
         ASSERT_TRUE(harness.instrument.WaitForIdleReader(10s));
         QCoreApplication::sendPostedEvents();  // the decoded replies, handed over
     }
-    ASSERT_TRUE(meas->IsInitDone());
+    ASSERT_TRUE(meas->initDone);
     form.TimerInit2Timer();
     harness.instrument.LoseConnection();
     harness.instrument.AdvanceClock(100ms);
     const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!meas->IsConnectionLost()) {
+    while (!meas->connectionLost) {
         ASSERT_LT(std::chrono::steady_clock::now(), deadline);
         form.TimerGetMeasTimer();
         std::this_thread::yield();

@@ -115,13 +115,13 @@ class WindowHarness {
     void StartUp() {
         form.FormShow();
         ASSERT_NE(form.Link().MeasData(), nullptr);
-        for (int tick = 0; tick < 200 && !form.Link().MeasData()->IsInitDone(); ++tick) {
+        for (int tick = 0; tick < 200 && !form.Link().MeasData()->initDone; ++tick) {
             timers.Tick();
             ASSERT_TRUE(instrument.WaitForIdleReader(kPatience));
             // The decoded replies, handed over; no timer of the window runs meanwhile.
             QCoreApplication::sendPostedEvents();
         }
-        ASSERT_TRUE(form.Link().MeasData()->IsInitDone());
+        ASSERT_TRUE(form.Link().MeasData()->initDone);
         ASSERT_TRUE(form.TimerInit2->isActive());
         form.TimerInit2Timer();
         ASSERT_TRUE(form.TimerGetMeas->isActive());
@@ -135,7 +135,7 @@ class WindowHarness {
         instrument.AdvanceClock(std::chrono::milliseconds(ms));
         const auto deadline = std::chrono::steady_clock::now() + kPatience;
         while (instrument.SamplesSent() < target ||
-               meas.UnreadSamples() < static_cast<int32_t>(target - consumed_)) {
+               meas.ring.ReadAvailable() < static_cast<size_t>(target - consumed_)) {
             ASSERT_LT(std::chrono::steady_clock::now(), deadline);
             std::this_thread::yield();
         }
@@ -147,10 +147,11 @@ class WindowHarness {
     void PollShortPackets(int ms, int samplesPerPacket) {
         TMeasData& meas = *form.Link().MeasData();
         const int64_t packets = ms / 10;
-        const int64_t target = meas.ShortPackets() + packets;
+        const int64_t target = meas.shortPackets.load() + packets;
         instrument.AdvanceClock(std::chrono::milliseconds(ms));
         const auto deadline = std::chrono::steady_clock::now() + kPatience;
-        while (meas.ShortPackets() < target || meas.UnreadSamples() < packets * samplesPerPacket) {
+        while (meas.shortPackets.load() < target ||
+               meas.ring.ReadAvailable() < static_cast<size_t>(packets * samplesPerPacket)) {
             ASSERT_LT(std::chrono::steady_clock::now(), deadline);
             std::this_thread::yield();
         }

@@ -10,6 +10,7 @@
 
 #include "app/GuiTestSupport.h"
 #include "datasets/DataSetFileFixture.h"
+#include "support/StoreIndex.h"
 
 namespace vx {
 namespace {
@@ -43,7 +44,7 @@ TEST_F(WindowExportTest, ClipboardHoldsTheFileLinesAndEachPressStartsTheSpreadsh
     TMeasData& meas = *form.Link().MeasData();
     test::StoreTexts(meas, 0, test::kExample1);
     test::StoreTexts(meas, 1, test::kExample2);
-    meas.dataIndex = 1;
+    test::SetNewest(meas.dataList, 1);
     form.TableRows().SetCaptions(0, {test::kCaptionsN.begin(), test::kCaptionsN.end()});
     ASSERT_TRUE(form.ButtonExcel->isEnabled());
     form.ButtonExcel->click();

@@ -45,11 +45,10 @@ std::vector<std::string> DataLinesOf(const std::filesystem::path& file) {
 // Every data set of the store as its data line: what a file must hold.
 std::vector<std::string> StoredDataSets(const TMeasData& meas) {
     std::vector<std::string> lines;
-    for (int32_t i = 0; i <= meas.GetDataIndex(); ++i) {
-        lines.push_back(
-            std::to_string(i + 1) + "\t" + meas.GetDateText(i) + "\t" + meas.GetTimeText(i) + "\t" +
-            meas.GetMsText(i) + "\t" + meas.GetValueText(i) + "\t" + meas.GetMinText(i) + "\t" +
-            meas.GetMaxText(i) + "\t" + meas.GetMinAvrText(i) + "\t" + meas.GetMaxAvrText(i));
+    for (int32_t i = 0; i <= meas.dataList.GetDataIndex(); ++i) {
+        const tDataListArray& r = meas.dataList[i];
+        lines.push_back(std::to_string(i + 1) + "\t" + r.date + "\t" + r.time + "\t" + r.ms + "\t" +
+                        r.value + "\t" + r.min + "\t" + r.max + "\t" + r.minAvr + "\t" + r.maxAvr);
     }
     return lines;
 }
@@ -72,7 +71,7 @@ void StartWithDataSets(test::WindowHarness& harness) {
         harness.form.ButtonSingleShot->click();
         harness.Poll(200);
     }
-    ASSERT_EQ(harness.form.Link().MeasData()->GetDataIndex(), 2);
+    ASSERT_EQ(harness.form.Link().MeasData()->dataList.GetDataIndex(), 2);
 }
 
 // The next poll runs: it writes the data-set counter afresh.
@@ -286,9 +285,9 @@ TEST(WindowFaultTest, ShortPacketsKeepTheSampleClockAndAreShownOnce) {
     // 60 packets: 300 samples arrived; 295 went missing before the last one arrived.
     const double elapsedMs = (meas.sampleTime - before) * 86'400'000.0;
     EXPECT_NEAR(elapsedMs, 595.0, 0.01);
-    ASSERT_EQ(meas.GetDataIndex(), 3);
+    ASSERT_EQ(meas.dataList.GetDataIndex(), 3);
     // The data set's time is where the stream was, not where its samples alone lead.
-    const double stampMs = (meas.GetTimeStamp(3) - meas.GetTimeStamp(2)) * 86'400'000.0;
+    const double stampMs = (meas.dataList[3].timeStamp - meas.dataList[2].timeStamp) * 86'400'000.0;
     EXPECT_GT(stampMs, 300.0);
     ExpectPolling(form, 4);
 }

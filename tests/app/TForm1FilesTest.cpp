@@ -10,6 +10,7 @@
 
 #include "app/GuiTestSupport.h"
 #include "base/ProgramError.h"
+#include "support/StoreIndex.h"
 
 namespace vx {
 namespace {
@@ -29,7 +30,7 @@ class WindowFilesTest : public ::testing::Test {
                             "1",      "14:03:27", "08.12.2026", "250",    0};
         meas.dataList[1] = {" 25.40", " 11.98",   " 25.77",     " 12.10", " 25.49",
                             "1",      "14:03:31", "08.12.2026", "875",    0};
-        meas.dataIndex = 1;
+        test::SetNewest(meas.dataList, 1);
         TableRows().SetCaptions(4, {"[Value] = N"});
     }
     DataSetRows& TableRows() { return form.TableRows(); }
@@ -176,7 +177,7 @@ TEST_F(WindowFilesTest, LoadStopsAtTheStoreSizeWhateverTheNumbersSay) {
                        "further",
                    "Error"}}));
     EXPECT_LE(TableRows().Count(), 10241);
-    EXPECT_EQ(form.Link().MeasData()->GetDataIndex(), 10239);
+    EXPECT_EQ(form.Link().MeasData()->dataList.GetDataIndex(), 10239);
 }
 
 // Without an instrument the store used to keep what an earlier load left beyond the
@@ -223,7 +224,7 @@ TEST_F(WindowFilesTest, WhatIsSavedAfterALoadIsExactlyWhatTheTableShows) {
 
 TEST_F(WindowFilesTest, StreamDataErrorSavesThenEndsTheProgramWithCodeZero) {
     form.FormShow();
-    for (int tick = 0; tick < 200 && !form.Link().MeasData()->IsInitDone(); ++tick) {
+    for (int tick = 0; tick < 200 && !form.Link().MeasData()->initDone; ++tick) {
         harness.timers.Tick();
         ASSERT_TRUE(harness.instrument.WaitForIdleReader(10s));
         QApplication::processEvents();  // the decoded replies, handed over

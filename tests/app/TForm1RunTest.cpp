@@ -12,6 +12,8 @@
 
 #include "app/GuiTestSupport.h"
 #include "base/ProgramError.h"
+#include "device/CommandCodes.h"
+#include "support/StoreIndex.h"
 
 namespace vx {
 namespace {
@@ -169,7 +171,7 @@ TEST_F(WindowRunTest, ZeroAndPeakClearWorkThroughTheStream) {
     Poll(200);
 
     form.ZeroClick();
-    EXPECT_EQ(harness.instrument.ReceivedCommands().back(), "#A03");
+    EXPECT_EQ(harness.instrument.ReceivedCommands().back(), command::kZero);
     Stream(1100);  // the new reference forms over 1000 samples
     // Zero, give or take a rounding of the reference ("-0.00" as printf prints it).
     EXPECT_EQ(Text(form.meas300).substr(2), "0.00 N");
@@ -178,7 +180,7 @@ TEST_F(WindowRunTest, ZeroAndPeakClearWorkThroughTheStream) {
     Poll(200);
     EXPECT_EQ(Text(form.pkMax).substr(2), "0.00 N");  // the earlier maximum, relative to zero
     form.clrPeakClick();
-    EXPECT_EQ(harness.instrument.ReceivedCommands().back(), "#B03");
+    EXPECT_EQ(harness.instrument.ReceivedCommands().back(), command::kClearPeaks);
     Poll(200);
     EXPECT_EQ(Text(form.pkMax), "-40.05 N");
 }
@@ -251,7 +253,7 @@ TEST_F(WindowRunTest, ClearPeakAfterSingleShotGoesOutOnce) {
     EXPECT_FALSE(form.TimerZeroSingle->isActive());
     const auto sent = harness.instrument.ReceivedCommands();
     EXPECT_EQ(std::vector<std::string>(sent.begin() + before, sent.end()),
-              std::vector<std::string>{"#B03"});
+              std::vector<std::string>{std::string(command::kClearPeaks)});
 }
 
 TEST_F(WindowRunTest, SampleRateChangeEndsTheRunningWindow) {
@@ -287,17 +289,16 @@ TEST_F(WindowRunTest, AutomaticRunIsListedInChronologicalOrderWhenItEnds) {
     EXPECT_FALSE(form.RadioGroupGraficMode->isEnabled());
     // A long run has filled the store and wrapped: the newest data set is record 99.
     TMeasData& meas = *form.Link().MeasData();
-    for (int i = 0; i < meas.GetDataListSize(); ++i) {
+    for (int i = 0; i < meas.dataList.GetDataListSize(); ++i) {
         meas.dataList[i].value = " " + std::to_string(i);
     }
-    meas.dataIndex = 99;
-    meas.dataWrapped = true;
+    test::SetNewest(meas.dataList, 99, true);
     form.TimerGetMeasTimer();
     EXPECT_EQ(form.TableRows().Count(), 0);  // nothing listed while the run lasts
 
     form.Stop->click();
     EXPECT_EQ(Text(form.ErrorString), "BUSY by Calculation");
-    EXPECT_FALSE(meas.IsAutoMode());
+    EXPECT_FALSE(meas.autoMode);
     form.TimerGetMeasTimer();
     const DataSetRows& rows = form.TableRows();
     ASSERT_EQ(rows.Count(), 10241);
@@ -308,7 +309,7 @@ TEST_F(WindowRunTest, AutomaticRunIsListedInChronologicalOrderWhenItEnds) {
     EXPECT_EQ(rows.Row(10239)[0], "10240");
     EXPECT_EQ(rows.Row(10239)[4], " 99");
     EXPECT_EQ(rows.Row(10240), TableRow{});
-    EXPECT_EQ(meas.GetDataIndex(), 10239);
+    EXPECT_EQ(meas.dataList.GetDataIndex(), 10239);
     EXPECT_EQ(Text(form.ErrorString), "");
     EXPECT_TRUE(form.Start->isEnabled());
     EXPECT_FALSE(form.Stop->isEnabled());
@@ -327,7 +328,7 @@ TEST_F(WindowRunTest, AfterAFullRunNoCellOfTheTableIsCut) {
     ASSERT_GT(nominal, 0);
     ValueFormatter formatter(nominal);
     const LocaleFormat& locale = harness.settings.localeFormat;
-    for (int i = 0; i < meas.GetDataListSize(); ++i) {
+    for (int i = 0; i < meas.dataList.GetDataListSize(); ++i) {
         tDataListArray& record = meas.dataList[i];
         const double when = 46000.0 + i / 700.0;  // across days and hours
         record.date = FormatDateText(locale, when);
@@ -337,12 +338,11 @@ TEST_F(WindowRunTest, AfterAFullRunNoCellOfTheTableIsCut) {
             formatter.FormatValue(-1.6 * nominal + i * 0.137);
         record.timeStamp = when;
     }
-    meas.dataIndex = meas.GetDataListSize() - 1;
-    meas.dataWrapped = true;
+    test::SetNewest(meas.dataList, meas.dataList.GetDataListSize() - 1, true);
     form.TimerGetMeasTimer();  // the run has recorded
     form.Stop->click();
     form.TimerGetMeasTimer();
-    ASSERT_EQ(form.TableRows().Count(), meas.GetDataListSize() + 1);
+    ASSERT_EQ(form.TableRows().Count(), meas.dataList.GetDataListSize() + 1);
 
     const QHeaderView& header = *form.ListView1->horizontalHeader();
     const QFontMetrics metrics = form.ListView1->fontMetrics();
@@ -368,10 +368,10 @@ TEST_F(WindowRunTest, SingleShotAfterARunKeepsTheRunThatFollowedALoad) {
     Poll(500);
     form.StopClick();
     Poll(100);
-    const int32_t recorded = form.Link().MeasData()->GetDataIndex();
+    const int32_t recorded = form.Link().MeasData()->dataList.GetDataIndex();
     ASSERT_GE(recorded, 4);
     form.ButtonSingleShotClick();
-    EXPECT_EQ(form.Link().MeasData()->GetDataIndex(), recorded);  // the run is still there
+    EXPECT_EQ(form.Link().MeasData()->dataList.GetDataIndex(), recorded);  // the run is still there
     EXPECT_EQ(form.TableRows().Count(), recorded + 2);
 }
 
@@ -392,7 +392,7 @@ TEST_F(WindowRunTest, ReinitialisationDiscardsDataSetsAndStartsAfresh) {
     Poll(100);
     form.ButtonSingleShot->click();
     Poll(200);
-    ASSERT_EQ(form.Link().MeasData()->GetDataIndex(), 0);
+    ASSERT_EQ(form.Link().MeasData()->dataList.GetDataIndex(), 0);
     std::atomic<bool> done{false};
     std::thread clock([&] {
         while (!done) {
@@ -403,8 +403,8 @@ TEST_F(WindowRunTest, ReinitialisationDiscardsDataSetsAndStartsAfresh) {
     form.Init_USB_DeviceClick();
     done = true;
     clock.join();
-    EXPECT_EQ(form.Link().MeasData()->GetDataIndex(), -1);
-    EXPECT_FALSE(form.Link().MeasData()->IsInitDone());
+    EXPECT_EQ(form.Link().MeasData()->dataList.GetDataIndex(), -1);
+    EXPECT_FALSE(form.Link().MeasData()->initDone);
     EXPECT_NE(form.Link().CommandThread(), nullptr);
 }
 
@@ -462,7 +462,7 @@ TEST_F(WindowRunTest, WrappedRunIsSavedAsListedAndClearLastTakesTheSameDataSet) 
     form.StopClick();
     Poll(0);
     TMeasData& meas = *form.Link().MeasData();
-    ASSERT_EQ(meas.GetDataIndex(), 10239);
+    ASSERT_EQ(meas.dataList.GetDataIndex(), 10239);
     const DataSetRows& rows = form.TableRows();
     ASSERT_EQ(rows.Count(), 10241);
 
@@ -589,7 +589,7 @@ TEST_F(WindowRunTest, RefusedFileLeavesTheDataSetsAsTheyWere) {
         form.loadFromFileClick();
         EXPECT_EQ(harness.messages.Shown().back(), refusal);
         EXPECT_EQ(form.TableRows().Count(), 2);
-        EXPECT_EQ(form.Link().MeasData()->GetDataIndex(), 1);
+        EXPECT_EQ(form.Link().MeasData()->dataList.GetDataIndex(), 1);
         EXPECT_EQ(form.Chart().Series(SeriesValue)->Count(), 2u);
         EXPECT_TRUE(form.saveToFile->isEnabled());
         EXPECT_FALSE(form.Bookkeeping().loadedDataShown);
@@ -607,7 +607,7 @@ TEST_F(WindowRunTest, UnsavedDataSetsAreOfferedForSavingBeforeTheyAreDiscarded) 
 
     form.StartClick();  // Cancel
     EXPECT_EQ(harness.discardQuestions, std::vector<std::string>{question});
-    EXPECT_FALSE(form.Link().MeasData()->IsAutoMode());
+    EXPECT_FALSE(form.Link().MeasData()->autoMode);
     EXPECT_EQ(form.TableRows().Count(), 2);
 
     // Yes, and the save dialog cancelled: the load does not go on.
@@ -626,11 +626,11 @@ TEST_F(WindowRunTest, UnsavedDataSetsAreOfferedForSavingBeforeTheyAreDiscarded) 
     EXPECT_EQ(harness.dialogs.openOpenedWith.size(), 1u);
     form.StartClick();
     EXPECT_EQ(harness.discardQuestions.size(), 3u);
-    EXPECT_TRUE(form.Link().MeasData()->IsAutoMode());
+    EXPECT_TRUE(form.Link().MeasData()->autoMode);
     Poll(500);
     form.StopClick();
     Poll(0);
-    const int recorded = form.Link().MeasData()->GetDataIndex() + 1;
+    const int recorded = form.Link().MeasData()->dataList.GetDataIndex() + 1;
     ASSERT_GT(recorded, 0);
 
     // The close asks before the link stops: Cancel keeps the window and the link.
@@ -671,7 +671,7 @@ TEST_F(WindowRunTest, ClearedDataSetsAreNoLongerCountedAsUnsaved) {
     EXPECT_EQ(form.TableRows().Count(), 1);
     form.StartClick();
     EXPECT_EQ(harness.discardQuestions.size(), 1u);
-    EXPECT_TRUE(form.Link().MeasData()->IsAutoMode());
+    EXPECT_TRUE(form.Link().MeasData()->autoMode);
 }
 
 // A data set taken with the instrument's key joins a loaded file in the table; the
@@ -707,7 +707,7 @@ TEST_F(WindowRunTest, ConfirmDiscardOffDiscardsWithoutAQuestion) {
     Poll(200);
     form.StartClick();
     EXPECT_TRUE(harness.discardQuestions.empty());
-    EXPECT_TRUE(form.Link().MeasData()->IsAutoMode());
+    EXPECT_TRUE(form.Link().MeasData()->autoMode);
     EXPECT_EQ(form.TableRows().Count(), 0);
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <thread>
 
 #include "base/SpscFifo.h"
@@ -28,6 +30,24 @@ TEST(SpscFifoTest, HoldsOneLessThanItsPlacesAndKeepsOrderAcrossTheWrap) {
     }
     EXPECT_FALSE(fifo.Pop(item));
     EXPECT_EQ(fifo.ReadIndex(), fifo.WriteIndex());
+}
+
+TEST(SpscFifoTest, BlockGoesInWholeOrNotAtAll) {
+    SpscFifo<int, 8> fifo;
+    fifo.ResetTo(5);
+    const std::array<int, 4> block = {1, 2, 3, 4};
+    EXPECT_TRUE(fifo.PushBlock(block));   // over the ring's end
+    EXPECT_FALSE(fifo.PushBlock(block));  // three places left
+    EXPECT_EQ(fifo.ReadAvailable(), 4u);
+    EXPECT_TRUE(fifo.PushBlock(std::span(block).first(3)));
+    EXPECT_EQ(fifo.WriteAvailable(), 0u);
+
+    int item = 0;
+    for (int expected : {1, 2, 3, 4, 1, 2, 3}) {
+        ASSERT_TRUE(fifo.Pop(item));
+        EXPECT_EQ(item, expected);
+    }
+    EXPECT_FALSE(fifo.Pop(item));
 }
 
 // Run under ThreadSanitizer in CI: an item is complete when the consumer sees it.

@@ -30,9 +30,8 @@ inline void StoreTexts(TMeasData& meas, int index, const StoredTexts& t, double 
 }
 
 inline StoredTexts TextsAt(const TMeasData& meas, int index) {
-    return {meas.GetDateText(index),   meas.GetTimeText(index),  meas.GetMsText(index),
-            meas.GetValueText(index),  meas.GetMinText(index),   meas.GetMaxText(index),
-            meas.GetMinAvrText(index), meas.GetMaxAvrText(index)};
+    const tDataListArray& r = meas.dataList[index];
+    return {r.date, r.time, r.ms, r.value, r.min, r.max, r.minAvr, r.maxAvr};
 }
 
 // The captions BuildHeader gives for the unit N.

@@ -8,6 +8,7 @@
 #include "datasets/DataSetFileSave.h"
 #include "datasets/DataSetTable.h"
 #include "measurement/ValueFormat.h"
+#include "support/StoreIndex.h"
 #include "support/TempFolder.h"
 
 namespace vx {
@@ -91,7 +92,7 @@ TEST_F(DataSetFileReaderTest, RoundTripInEachDisplayMode) {
                 {FormatDateText(options.locale, stamp), FormatTimeText(options.locale, stamp),
                  std::to_string(1000 + i * 1237 % 1000).substr(1), v, v, " " + v, v, v},
                 stamp);
-            written.meas.dataIndex = i;
+            test::SetNewest(written.meas.dataList, i);
             table.AddDataLine(written.meas, i, i, mode);
         }
         table.BuildHeader("N", mode);
@@ -106,8 +107,8 @@ TEST_F(DataSetFileReaderTest, RoundTripInEachDisplayMode) {
             LoadDataSetFile(path.string(), {rows, chart, &loaded.meas, loadedDataShown}, options),
             std::nullopt);
 
-        EXPECT_EQ(loaded.meas.GetDataIndex(), kCount - 1);
-        EXPECT_FALSE(loaded.meas.IsDataWrapped());
+        EXPECT_EQ(loaded.meas.dataList.GetDataIndex(), kCount - 1);
+        EXPECT_FALSE(loaded.meas.dataList.IsDataWrapped());
         ASSERT_EQ(rows.Count(), kCount + 1);
         EXPECT_EQ(rows.Row(kCount), TableRow{});
         for (int i = 0; i < kCount; ++i) {
@@ -137,25 +138,24 @@ TEST_F(DataSetFileReaderTest, RoundTripInEachDisplayMode) {
 
 TEST_F(DataSetFileReaderTest, FullWrappedStoreLoadsInChronologicalOrder) {
     test::MeasFixture written;
-    for (int i = 0; i < written.meas.GetDataListSize(); ++i) {
+    for (int i = 0; i < written.meas.dataList.GetDataListSize(); ++i) {
         test::StoreTexts(written.meas, i,
                          {"08.12.2026", "14:03:27", std::to_string(i), " 1,00", " 1,00", " 1,00",
                           " 1,00", " 1,00"});
     }
-    written.meas.dataIndex = 5;
-    written.meas.dataWrapped = true;
+    test::SetNewest(written.meas.dataList, 5, true);
     std::vector<std::string> lines;
     BuildDataLines(lines, test::kCaptionsN, 100, &written.meas);
     ASSERT_EQ(SaveDataLines(path.string(), lines), std::nullopt);
 
     Prepare(modeTime, kMeanOnly);
     ASSERT_EQ(LoadPath(path.string()), std::nullopt);
-    EXPECT_EQ(m.meas.GetDataIndex(), 10239);
+    EXPECT_EQ(m.meas.dataList.GetDataIndex(), 10239);
     EXPECT_EQ(rows.Count(), 10241);
-    EXPECT_EQ(m.meas.GetMsText(0), "6");
-    EXPECT_EQ(m.meas.GetMsText(10233), "10239");
-    EXPECT_EQ(m.meas.GetMsText(10234), "0");
-    EXPECT_EQ(m.meas.GetMsText(10239), "5");
+    EXPECT_EQ(m.meas.dataList[0].ms, "6");
+    EXPECT_EQ(m.meas.dataList[10233].ms, "10239");
+    EXPECT_EQ(m.meas.dataList[10234].ms, "0");
+    EXPECT_EQ(m.meas.dataList[10239].ms, "5");
     EXPECT_EQ(Points(SeriesValue).size(), 10240u);
 }
 
@@ -174,7 +174,7 @@ TEST_F(DataSetFileReaderTest, DocumentedExample) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.mode << " " << c.separator);
         rows.Clear();
-        m.meas.ClearDataIndex();
+        m.meas.dataList.ClearDataIndex();
         Prepare(c.mode, kMeanOnly);
         options.decimalSeparator = c.separator;
 
@@ -194,7 +194,7 @@ TEST_F(DataSetFileReaderTest, DocumentedExample) {
     EXPECT_EQ(rows.Row(2), TableRow{});
     EXPECT_EQ(test::TextsAt(m.meas, 1), (test::StoredTexts{"08.12.2026", "14:03:31", "875", "25,40",
                                                            "11,98", "25,77", "12,10", "25,49"}));
-    EXPECT_EQ(m.meas.GetDataIndex(), 1);
+    EXPECT_EQ(m.meas.dataList.GetDataIndex(), 1);
 }
 
 TEST_F(DataSetFileReaderTest, FilesThatAreNotReadAtAll) {
@@ -224,7 +224,7 @@ TEST_F(DataSetFileReaderTest, FilesThatAreNotReadAtAll) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.bytes ? Load(*c.bytes) : LoadPath(c.name), c.message);
         EXPECT_EQ(rows.Count(), 0);
-        EXPECT_EQ(m.meas.GetDataIndex(), -1);
+        EXPECT_EQ(m.meas.dataList.GetDataIndex(), -1);
         EXPECT_FALSE(loadedDataShown);
     }
 }
@@ -234,7 +234,7 @@ TEST_F(DataSetFileReaderTest, HeaderOnly) {
     EXPECT_EQ(Load(kHeader), std::nullopt);
     EXPECT_EQ(rows.Count(), 1);
     EXPECT_EQ(rows.Row(0), TableRow{});
-    EXPECT_EQ(m.meas.GetDataIndex(), -1);
+    EXPECT_EQ(m.meas.dataList.GetDataIndex(), -1);
     EXPECT_TRUE(loadedDataShown);
 
     // Ending inside the header: the words there are empty, and no data line follows.
@@ -259,30 +259,30 @@ TEST_F(DataSetFileReaderTest, EightBitTextsDecoded) {
     EXPECT_EQ(rows.Captions()[4], "[Value]=µm");
     EXPECT_EQ(chart.LeftAxisTitle(), "[Value]=µm");
     EXPECT_EQ(rows.Row(0)[1], "8 déc. 2026");
-    EXPECT_EQ(m.meas.GetDateText(0), "8 déc. 2026");
+    EXPECT_EQ(m.meas.dataList[0].date, "8 déc. 2026");
 }
 
 TEST_F(DataSetFileReaderTest, ShortTimeTextAndStoreInRowOrder) {
     Prepare(modeTime, kMeanOnly);
     EXPECT_EQ(Load(kHeader + DataLine("5", "9:05:07") + DataLine("6", "14:03:31")), std::nullopt);
-    EXPECT_EQ(m.meas.GetTimeText(0), "9:05:07");
+    EXPECT_EQ(m.meas.dataList[0].time, "9:05:07");
     EXPECT_EQ(rows.Row(0)[2], "9:05:07");
-    EXPECT_EQ(m.meas.GetTimeText(1), "14:03:31");
+    EXPECT_EQ(m.meas.dataList[1].time, "14:03:31");
     // The short line has no point and does not set the time origin.
     EXPECT_EQ(Points(SeriesValue), (std::vector<ChartPoint>{{0, 12.35}}));
 
     // The store follows the rows whatever the numbers are (0, a gap, falling); the
     // chart places the points at the numbers.
     rows.Clear();
-    m.meas.ClearDataIndex();
+    m.meas.dataList.ClearDataIndex();
     Prepare(modeNumber, kMeanOnly);
     EXPECT_EQ(Load(kHeader + DataLine("0", "14:00:00", "1,00") + DataLine("4", "14:00:01", "2,00") +
                    DataLine("2", "14:00:02", "3,00")),
               std::nullopt);
-    EXPECT_EQ(m.meas.GetValueText(0), "1,00");
-    EXPECT_EQ(m.meas.GetValueText(1), "2,00");
-    EXPECT_EQ(m.meas.GetValueText(2), "3,00");
-    EXPECT_EQ(m.meas.GetDataIndex(), 2);
+    EXPECT_EQ(m.meas.dataList[0].value, "1,00");
+    EXPECT_EQ(m.meas.dataList[1].value, "2,00");
+    EXPECT_EQ(m.meas.dataList[2].value, "3,00");
+    EXPECT_EQ(m.meas.dataList.GetDataIndex(), 2);
     EXPECT_EQ(Points(SeriesValue), (std::vector<ChartPoint>{{0, 1}, {2, 3}, {4, 2}}));
 }
 
@@ -317,12 +317,12 @@ TEST_F(DataSetFileReaderTest, ConversionErrorsEndTheLoadAndKeepWhatWasRead) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         rows.Clear();
-        m.meas.ClearDataIndex();
+        m.meas.dataList.ClearDataIndex();
         Prepare(c.mode, kMeanOnly);
         EXPECT_EQ(ConversionError(kHeader + DataLine("1", "14:03:27") + c.secondLine + good),
                   c.error);
-        EXPECT_EQ(m.meas.GetDataIndex(), c.newestIndex);
-        EXPECT_EQ(m.meas.GetValueText(0), "12,35");
+        EXPECT_EQ(m.meas.dataList.GetDataIndex(), c.newestIndex);
+        EXPECT_EQ(m.meas.dataList[0].value, "12,35");
         EXPECT_EQ(rows.Row(0)[4], "12,35");
         EXPECT_EQ(rows.Row(1)[0], c.secondLine.substr(0, c.secondLine.find('\t')));
         EXPECT_EQ(rows.Count(), c.error == "no error" ? 4 : 2);
@@ -345,7 +345,7 @@ TEST_F(DataSetFileReaderTest, CompactHeaderShiftsTheWords) {
     ASSERT_EQ(rows.Count(), 1);
     EXPECT_EQ(rows.Row(0),
               (TableRow{"875", " 25,40", " 11,98", "25,77", "12,10", "25,49", "", "", ""}));
-    EXPECT_EQ(m.meas.GetDataIndex(), 0);
+    EXPECT_EQ(m.meas.dataList.GetDataIndex(), 0);
     EXPECT_EQ(Points(SeriesValue).size(), 0u);  // its time text is too short
 }
 
@@ -401,16 +401,16 @@ TEST_F(DataSetFileReaderTest, HostileFilesStopWithAMessage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         rows.Clear();
-        m.meas.ClearDataIndex();
+        m.meas.dataList.ClearDataIndex();
         EXPECT_EQ(Load(c.bytes), c.message);
-        EXPECT_EQ(m.meas.GetDataIndex(), c.newestIndex);
+        EXPECT_EQ(m.meas.dataList.GetDataIndex(), c.newestIndex);
         EXPECT_LE(rows.Count(), 10241);  // the data sets and at most one row more
     }
     // Garbage ends one way or another, never outside the store.
     rows.Clear();
-    m.meas.ClearDataIndex();
+    m.meas.dataList.ClearDataIndex();
     ConversionError(garbage);
-    EXPECT_LE(m.meas.GetDataIndex(), 10239);
+    EXPECT_LE(m.meas.dataList.GetDataIndex(), 10239);
     EXPECT_GE(rows.Count(), 1);
 }
 

@@ -3,6 +3,7 @@
 #include "datasets/DataSetFileFixture.h"
 #include "datasets/DataSetFileFormat.h"
 #include "datasets/DataSetFileSave.h"
+#include "support/StoreIndex.h"
 #include "support/TempFolder.h"
 
 namespace vx {
@@ -26,7 +27,7 @@ class DataSetFileWriterTest : public ::testing::Test {
 TEST_F(DataSetFileWriterTest, DocumentedExampleByteForByte) {
     test::StoreTexts(m.meas, 0, test::kExample1);
     test::StoreTexts(m.meas, 1, test::kExample2);
-    m.meas.dataIndex = 1;
+    test::SetNewest(m.meas.dataList, 1);
     const auto path = (folder.Path() / "example.txt").string();
 
     EXPECT_EQ(SaveDataLines(path, Lines()), std::nullopt);
@@ -46,13 +47,12 @@ TEST_F(DataSetFileWriterTest, DataLinesOldestFirstNumberedFromOne) {
         {10239, true, {{1, 0}, {10240, 10239}}, 10240},
         {2, false, {{1, 0}, {3, 2}}, 3},
     };
-    for (int i = 0; i < m.meas.GetDataListSize(); ++i) {
+    for (int i = 0; i < m.meas.dataList.GetDataListSize(); ++i) {
         m.meas.dataList[i].date = std::to_string(i);
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.newest);
-        m.meas.dataIndex = c.newest;
-        m.meas.dataWrapped = c.wrapped;
+        test::SetNewest(m.meas.dataList, c.newest, c.wrapped);
         const auto lines = Lines();
         ASSERT_EQ(lines.size(), c.dataLines + 1);
         for (size_t line = 1; line < lines.size(); ++line) {
@@ -71,7 +71,7 @@ TEST_F(DataSetFileWriterTest, FieldsAsStoredAndHeaderFromCurrentState) {
     captions[4] = "[Value]=N";
     test::StoreTexts(m.meas, 0,
                      {"12/08/26", "02:03:27 PM", "005", "-1.5", "", " x ", "  12.10", "0"});
-    m.meas.dataIndex = 0;
+    test::SetNewest(m.meas.dataList, 0);
     const auto lines = Lines(10000);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0],
@@ -83,7 +83,7 @@ TEST_F(DataSetFileWriterTest, FieldsAsStoredAndHeaderFromCurrentState) {
 TEST_F(DataSetFileWriterTest, EightBitCharactersAndReplacement) {
     captions[4] = "[Value] = µm";
     test::StoreTexts(m.meas, 0, {"8 déc. 2026", "14:03:27", "250", "€", "Ω", "✓", "°", "ÿ"});
-    m.meas.dataIndex = 0;
+    test::SetNewest(m.meas.dataList, 0);
     const auto path = (folder.Path() / "eight-bit.txt").string();
 
     EXPECT_EQ(SaveDataLines(path, Lines()), std::nullopt);
@@ -114,7 +114,7 @@ TEST_F(DataSetFileWriterTest, NoDataSetsWritesNothing) {
 
 TEST_F(DataSetFileWriterTest, ExistingFileReplacedAndFailureNamesTheFile) {
     test::StoreTexts(m.meas, 0, test::kExample1);
-    m.meas.dataIndex = 0;
+    test::SetNewest(m.meas.dataList, 0);
     const auto path = (folder.Path() / "old.txt").string();
     test::WriteBytes(path, std::string(5000, 'x'));
 

@@ -6,6 +6,7 @@
 #include "support/LinkParts.h"
 #include "support/Recorders.h"
 #include "support/ScriptedBackend.h"
+#include "support/StoreIndex.h"
 
 namespace vx {
 namespace {
@@ -16,7 +17,7 @@ class DataSetTableTest : public ::testing::Test, protected test::LinkParts {
   protected:
     // Stores a data set whose texts carry the value v, taken `seconds` after 1 Jan 2026.
     void Store(int index, const std::string& v, double seconds) {
-        meas.dataIndex = index;
+        test::SetNewest(meas.dataList, index);
         tDataListArray& r = meas.dataList[index];
         r = {v, v, v, v, v, "7", "10:00:00", "01.01.2026", "250", 46023.0 + seconds * kSecond};
     }

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "device/CommandCodes.h"
 #include "device/CommandProtocol.h"
 #include "support/LinkParts.h"
 #include "support/Recorders.h"
@@ -32,7 +33,7 @@ class CommandProtocolTest : public ::testing::Test, protected test::LinkParts {
 };
 
 TEST_F(CommandProtocolTest, CommandGoesOutAsTwoHalfFrames) {
-    protocol.SendCommand("#I05");
+    protocol.SendCommand(command::kGetFirmware);
 
     ASSERT_EQ(backend.Transfers(Pipe::S1), 2u);
     const std::vector<uint8_t> first = Written(0);

@@ -8,6 +8,7 @@
 
 #include "EmulatedUsbInstrument.h"
 #include "base/ManualTimer.h"
+#include "device/CommandCodes.h"
 #include "device/LibusbBackend.h"
 #include "device/ReplayBackend.h"
 #include "device/SessionRecorder.h"
@@ -111,12 +112,12 @@ class LibusbThreadsTest : public LibusbLinkTest {
     // The start-up ticks, each once the reply to the last query is in or waits in the
     // device for another to share its packet.
     void RunStartup() {
-        for (int tick = 0; tick < 600 && !link.MeasData()->IsInitDone(); ++tick) {
+        for (int tick = 0; tick < 600 && !link.MeasData()->initDone; ++tick) {
             timers.Tick();
             WaitFor([&] { return !link.Protocol().commandPending || device.ReplyHeld(); }, 2s);
             events.ApplyReplies(link.Protocol());
         }
-        ASSERT_TRUE(link.MeasData()->IsInitDone());
+        ASSERT_TRUE(link.MeasData()->initDone);
     }
 
     ManualTimerFactory timers;
@@ -127,8 +128,8 @@ TEST_F(LibusbThreadsTest, StartupCompletesAndTheStreamArrivesInOrder) {
     device.Instrument().SetProfile(SimulatedInstrument::SequenceProfile());
     ASSERT_TRUE(link.Start(1));
     RunStartup();
-    EXPECT_EQ(device.Instrument().ReceivedCommands().front(), "#I05");
-    EXPECT_EQ(device.Instrument().ReceivedCommands().back(), "#A13");
+    EXPECT_EQ(device.Instrument().ReceivedCommands().front(), command::kGetFirmware);
+    EXPECT_EQ(device.Instrument().ReceivedCommands().back(), command::kClearZero);
     EXPECT_EQ(link.Protocol().ParamMask(), CommandProtocol::kAllParameters);
     EXPECT_EQ(events.Firmware(), std::vector<std::string>{"VX212 FW 2.14"});
     EXPECT_EQ(link.Protocol().Parameters().serialSensor, "SN500N-4711");
@@ -139,14 +140,14 @@ TEST_F(LibusbThreadsTest, StartupCompletesAndTheStreamArrivesInOrder) {
     bool inOrder = true;
     MeasSample sample;
     ASSERT_TRUE(WaitFor([&] {
-        while (meas.TakeSample(sample)) {
+        while (meas.ring.Pop(sample)) {
             inOrder &= static_cast<uint16_t>(sample.raw) == (consumed & 0xFFFF);
             ++consumed;
         }
         return consumed >= 5000;
     }));
     EXPECT_TRUE(inOrder);
-    EXPECT_EQ(meas.ShortPackets(), 0);
+    EXPECT_EQ(meas.shortPackets.load(), 0);
     EXPECT_TRUE(messages.Shown().empty());
     EXPECT_TRUE(events.DataErrors().empty());
 }
@@ -229,7 +230,7 @@ TEST_F(LibusbThreadsTest, UnplugWhileStreamingEndsBothThreads) {
     MeasSample sample;
     int64_t consumed = 0;
     ASSERT_TRUE(WaitFor([&] {
-        while (meas.TakeSample(sample)) {
+        while (meas.ring.Pop(sample)) {
             ++consumed;
         }
         return consumed >= 1000;
@@ -237,13 +238,13 @@ TEST_F(LibusbThreadsTest, UnplugWhileStreamingEndsBothThreads) {
     // Unplugged while a stream read waits in the device, as it nearly always does.
     device.Instrument().StallStream(true);
     ASSERT_TRUE(WaitFor([&] {
-        while (meas.TakeSample(sample)) {
+        while (meas.ring.Pop(sample)) {
         }
         return device.StreamReadPending();
     }));
     device.Unplug();
     ASSERT_TRUE(WaitFor([&] {
-        while (meas.TakeSample(sample)) {
+        while (meas.ring.Pop(sample)) {
         }
         return link.CommandThread()->Finished() && link.MeasuringThread()->Finished();
     }));
@@ -254,7 +255,7 @@ TEST_F(LibusbThreadsTest, UnplugWhileStreamingEndsBothThreads) {
     // The next reply read cannot even start.
     const std::vector<test::ShownMessage> shown = {{"Error WinUsb_ReadPipe in UnitUSB", "WARNING"}};
     EXPECT_EQ(messages.Shown(), shown);
-    link.Protocol().SendCommand("#I05");  // refused, no crash
+    link.Protocol().SendCommand(command::kGetFirmware);  // refused, no crash
 }
 
 // The measuring thread against a device that sends a packet every 10 ms and keeps
@@ -269,14 +270,14 @@ TEST_F(LibusbThreadsTest, PacketsAtOnePerTenMillisecondsAreNotLost) {
     ASSERT_TRUE(link.Start(1));
     TMeasData& meas = *link.MeasData();
     MeasSample sample;
-    ASSERT_TRUE(WaitFor([&] { return meas.TakeSample(sample); }));
+    ASSERT_TRUE(WaitFor([&] { return meas.ring.Pop(sample); }));
     uint16_t expected = static_cast<uint16_t>(sample.raw + 1);
     int64_t consumed = 1, skipped = 0;
     bool wholePackets = true;
     const auto end = Clock::now() + duration;
     while (Clock::now() < end) {
         std::this_thread::sleep_for(100ms);  // the poll's period
-        while (meas.TakeSample(sample)) {
+        while (meas.ring.Pop(sample)) {
             const auto gap = static_cast<uint16_t>(static_cast<uint16_t>(sample.raw) - expected);
             wholePackets &= gap % 10 == 0;
             skipped += gap;

@@ -5,7 +5,9 @@
 #include <thread>
 
 #include "base/ManualTimer.h"
+#include "device/CommandCodes.h"
 #include "device/SimulatedInstrument.h"
+#include "device/StreamPacket.h"
 #include "measurement/DeviceLink.h"
 #include "support/Recorders.h"
 #include "support/StopDrivingClock.h"
@@ -18,9 +20,18 @@ using Fault = SimulatedInstrument::ReplyFault;
 
 constexpr auto kPatience = 10s;  // real time a worker may take before the test fails
 
-const std::vector<std::string> kStartupCommands = {
-    "#I05", "#Y00", "#Z16", "#Z17", "#Z18", "#Z61", "#Z62", "#Z63", "#Z64", "#Z65", "#Z66",
-    "#Z67", "#Z68", "#Z69", "#Z70", "#Z71", "#Z72", "#Z73", "#Z74", "#Z75", "#Z76", "#A13"};
+// The firmware and error queries, the parameter queries, then the zero clear.
+const std::vector<std::string> kStartupCommands = [] {
+    std::vector<std::string> commands = {std::string(command::kGetFirmware),
+                                         std::string(command::kGetError)};
+    for (const char* code :
+         {"#Z16", "#Z17", "#Z18", "#Z61", "#Z62", "#Z63", "#Z64", "#Z65", "#Z66", "#Z67", "#Z68",
+          "#Z69", "#Z70", "#Z71", "#Z72", "#Z73", "#Z74", "#Z75", "#Z76"}) {
+        commands.emplace_back(code);
+    }
+    commands.emplace_back(command::kClearZero);
+    return commands;
+}();
 
 class LinkThreadsTest : public ::testing::Test {
   protected:
@@ -46,11 +57,11 @@ class LinkThreadsTest : public ::testing::Test {
 TEST_F(LinkThreadsTest, StartupSendsOneQueryPerReplyUntilAllAreIn) {
     ASSERT_TRUE(link.Start(1));
     std::vector<size_t> commandsAfterTick;
-    while (!link.MeasData()->IsInitDone() && commandsAfterTick.size() < 200) {
+    while (!link.MeasData()->initDone && commandsAfterTick.size() < 200) {
         Tick();
         commandsAfterTick.push_back(instrument.ReceivedCommands().size());
     }
-    ASSERT_TRUE(link.MeasData()->IsInitDone());
+    ASSERT_TRUE(link.MeasData()->initDone);
 
     EXPECT_EQ(instrument.ReceivedCommands(), kStartupCommands);
     // 25 waiting ticks; the first query waits out the 11-tick time-out, as the link
@@ -80,7 +91,7 @@ TEST_F(LinkThreadsTest, UnansweredQueryRepeatsThePassAndNeverCompletes) {
     for (int tick = 0; tick < 300; ++tick) {
         Tick();
     }
-    EXPECT_FALSE(link.MeasData()->IsInitDone());
+    EXPECT_FALSE(link.MeasData()->initDone);
     const std::vector<std::string> sent = instrument.ReceivedCommands();
     ASSERT_GT(sent.size(), 2 * kStartupCommands.size());
     for (size_t i = 0; i < 2 * kStartupCommands.size(); ++i) {
@@ -97,7 +108,7 @@ TEST_F(LinkThreadsTest, GarbledAndTruncatedRepliesAreNeverTakenForComplete) {
     for (int tick = 0; tick < 150; ++tick) {
         Tick();
     }
-    EXPECT_FALSE(link.MeasData()->IsInitDone());
+    EXPECT_FALSE(link.MeasData()->initDone);
     EXPECT_FALSE(link.Protocol().ReplyReceived(4));
     EXPECT_TRUE(link.Protocol().Parameters().serialDevice.empty());
     EXPECT_EQ(link.Protocol().Parameters().nominalValue, 50.0);  // "#Z6150", cut short
@@ -110,13 +121,13 @@ TEST_F(LinkThreadsTest, GarbledAndTruncatedRepliesAreNeverTakenForComplete) {
 TEST_F(LinkThreadsTest, LateReplyLandsWhileThePollReadsTheParameters) {
     instrument.SetReplyDelay("#Z76", 250ms);
     ASSERT_TRUE(link.Start(1));
-    for (int tick = 0; tick < 400 && !link.MeasData()->IsInitDone(); ++tick) {
+    for (int tick = 0; tick < 400 && !link.MeasData()->initDone; ++tick) {
         Tick();
         instrument.AdvanceClock(10ms);
         ASSERT_TRUE(instrument.WaitForIdleReader(kPatience));  // a reply due now is in
         events.ApplyReplies(link.Protocol());
     }
-    ASSERT_TRUE(link.MeasData()->IsInitDone());
+    ASSERT_TRUE(link.MeasData()->initDone);
     ASSERT_EQ(instrument.ReceivedCommands().size(), 2 * kStartupCommands.size());
 
     // The poll every 100 ms, reading what the labels and the processing read, while
@@ -170,14 +181,14 @@ TEST_F(LinkThreadsTest, MillionSamplesArriveCompleteAndInOrder) {
         if (instrument.SamplesSent() < consumed + 2000) {
             instrument.AdvanceClock(100ms);
         }
-        while (meas.TakeSample(sample)) {
+        while (meas.ring.Pop(sample)) {
             inOrder &= static_cast<uint16_t>(sample.raw) == (consumed & 0xFFFF);
             ++consumed;
         }
         std::this_thread::yield();
     }
     EXPECT_TRUE(inOrder);
-    EXPECT_EQ(meas.ShortPackets(), 0);
+    EXPECT_EQ(meas.shortPackets.load(), 0);
     EXPECT_FALSE(link.Usb().DataError());
 }
 
@@ -196,7 +207,7 @@ TEST_F(LinkThreadsTest, StalledStreamIsADataErrorThatEndsOnlyTheMeasuringThread)
     EXPECT_TRUE(events.DataErrors()[0].exitAfterSave);
     EXPECT_FALSE(link.CommandThread()->Finished());  // replies still come in
 
-    link.Protocol().SendCommand("#I05");  // commands are refused now
+    link.Protocol().SendCommand(command::kGetFirmware);  // commands are refused now
     EXPECT_EQ(instrument.WritesReceived(), 0);
 }
 
@@ -206,10 +217,10 @@ TEST_F(LinkThreadsTest, LostConnectionStatusReachesTheRing) {
     instrument.AdvanceClock(10ms);
     MeasSample sample{};
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (!link.MeasData()->TakeSample(sample) && std::chrono::steady_clock::now() < deadline) {
+    while (!link.MeasData()->ring.Pop(sample) && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::yield();
     }
-    EXPECT_EQ(sample.status, '5');
+    EXPECT_EQ(sample.status, kStatusConnectionLost);
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 #include <sstream>
 #include <thread>
 
+#include "device/CommandCodes.h"
 #include "device/ReplayBackend.h"
 #include "device/SessionRecorder.h"
 #include "device/SimulatedInstrument.h"
+#include "device/StreamPacket.h"
 #include "support/SessionRun.h"
 #include "support/StopDrivingClock.h"
 
@@ -73,31 +75,32 @@ TEST(ReplayLinkTest, RecordedSessionReplaysToTheSameParametersAndSamples) {
 TEST(ReplayLinkTest, UnknownCommandIsAnsweredWithNothing) {
     Recording recording;
     std::vector<uint8_t> frame(32, 0);
-    std::copy_n("#I05", 4, frame.begin());
+    std::copy_n(command::kGetFirmware.begin(), 4, frame.begin());
     frame[5] = 0xA7;
     recording.transfers = {{0, Pipe::S1, {frame.begin(), frame.begin() + 16}},
                            {1, Pipe::S1, {frame.begin() + 16, frame.end()}},
                            {2, Pipe::R1, {'#', 'I', '0', '5', 'X', 0, 0xA7}}};
     ReplayBackend replay(recording);
     ASSERT_EQ(replay.Open(), OpenOutcome::Opened);
-    const auto send = [&](const char* code) {
-        std::vector<uint8_t> command(32, 0);
-        std::copy_n(code, 4, command.begin());
-        command[5] = 0xA7;
-        replay.Transfer(Pipe::S1, std::span(command).first(16), 1500ms);
-        replay.Transfer(Pipe::S1, std::span(command).last(16), 1500ms);
+    const auto send = [&](std::string_view code) {
+        std::vector<uint8_t> halves(32, 0);
+        std::copy_n(code.begin(), 4, halves.begin());
+        halves[5] = 0xA7;
+        replay.Transfer(Pipe::S1, std::span(halves).first(16), 1500ms);
+        replay.Transfer(Pipe::S1, std::span(halves).last(16), 1500ms);
     };
     uint8_t buffer[16] = {};
     send("#Z16");
     EXPECT_EQ(replay.Transfer(Pipe::R1, buffer, 20ms).outcome, TransferOutcome::NotCompleted);
     for (int round = 0; round < 2; ++round) {
-        send("#I05");
+        send(command::kGetFirmware);
         const TransferResult result = replay.Transfer(Pipe::R1, buffer, 20ms);
         EXPECT_EQ(result.outcome, TransferOutcome::Completed);
-        EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), 5), "#I05X");
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), 5),
+                  std::string(command::kGetFirmware) + "X");
     }
     // No stream recorded: a stream read times out.
-    uint8_t packet[32];
+    StreamPacket packet{};
     EXPECT_EQ(replay.Transfer(Pipe::R2, packet, 20ms).outcome, TransferOutcome::NotCompleted);
     replay.Close();
 }

@@ -17,17 +17,20 @@ class MeasDataTest : public ::testing::Test, protected test::LinkParts {
   protected:
     // Puts `unread` samples into the ring, its indexes wrapped around once.
     void FillRing(int unread) {
-        meas.ringRead = 500;
-        meas.ringWrite = (500 + unread) % TMeasData::kRingSize;
+        meas.ring.ResetTo(500);
+        for (int i = 0; i < unread; ++i) {
+            ASSERT_TRUE(meas.ring.Push({}));
+        }
     }
 
     TMeasData meas{100, protocol, usb, timers, {}, kStart};
 };
 
 TEST_F(MeasDataTest, NewObjectIsEmptyAndStartsItsTimer) {
-    EXPECT_EQ(meas.GetDataIndex(), -1);
-    EXPECT_FALSE(meas.IsDataWrapped());
-    EXPECT_EQ(meas.GetDataListSize(), 10240);
+    EXPECT_EQ(meas.dataList.GetDataIndex(), -1);
+    EXPECT_FALSE(meas.dataList.IsDataWrapped());
+    EXPECT_EQ(meas.dataList.GetDataListSize(), 10240);
+    EXPECT_EQ(meas.ring.ReadAvailable(), 0u);
     ASSERT_NE(meas.initTimer, nullptr);
     EXPECT_TRUE(meas.initTimer->IsActive());
     EXPECT_EQ(meas.initTimer->IntervalMs(), 10);
@@ -39,86 +42,6 @@ TEST_F(MeasDataTest, NewObjectIsEmptyAndStartsItsTimer) {
     EXPECT_FALSE(protocol.commandPending);
 }
 
-TEST_F(MeasDataTest, StoreAppendsWrapsAndKeepsChronologicalOrder) {
-    meas.AppendDataSet().value = "first";
-    EXPECT_EQ(meas.GetDataIndex(), 0);
-    EXPECT_EQ(meas.GetValueText(0), "first");
-
-    meas.dataIndex = 10238;
-    meas.AppendDataSet();
-    EXPECT_EQ(meas.GetDataIndex(), 10239);
-    EXPECT_FALSE(meas.IsDataWrapped());
-    meas.AppendDataSet().value = "wrapped";
-    EXPECT_EQ(meas.GetDataIndex(), 0);
-    EXPECT_TRUE(meas.IsDataWrapped());
-    EXPECT_EQ(meas.GetValueText(0), "wrapped");
-
-    meas.AppendDataSet();
-    const std::vector<int32_t> order = meas.ChronologicalIndexes();
-    ASSERT_EQ(order.size(), 10240u);
-    EXPECT_EQ(order.front(), 2);
-    EXPECT_EQ(order[10237], 10239);
-    EXPECT_EQ(order[10238], 0);
-    EXPECT_EQ(order.back(), 1);
-}
-
-// 12 640 data sets into the 10240 records: record r afterwards holds data set
-// 2400 + r, and dropping the newest drops data set 12 639 from the order too.
-TEST_F(MeasDataTest, WrappedStoreIsPutInTimeOrder) {
-    constexpr int kRecorded = 12640;
-    for (int k = 0; k < kRecorded; ++k) {
-        tDataListArray& r = meas.AppendDataSet();
-        r.value = std::to_string(k);
-        r.timeStamp = kStart + k * 1.1574074074074074e-8;
-    }
-    ASSERT_EQ(meas.GetDataIndex(), kRecorded - 10240 - 1);
-    ASSERT_TRUE(meas.IsDataWrapped());
-
-    meas.PutInChronologicalOrder();
-    EXPECT_EQ(meas.GetDataIndex(), 10239);
-    const std::vector<int32_t> order = meas.ChronologicalIndexes();
-    ASSERT_EQ(order.size(), 10240u);
-    for (int32_t i = 0; i < 10240; ++i) {
-        ASSERT_EQ(order[i], i);
-        ASSERT_EQ(meas.GetValueText(i), std::to_string(kRecorded - 10240 + i)) << i;
-        ASSERT_EQ(meas.GetTimeStamp(i), kStart + (kRecorded - 10240 + i) * 1.1574074074074074e-8);
-    }
-    meas.DropLastDataIndex();
-    EXPECT_EQ(meas.ChronologicalIndexes().size(), 10239u);
-    EXPECT_EQ(meas.GetValueText(meas.ChronologicalIndexes().back()), std::to_string(kRecorded - 2));
-
-    // The next data set goes behind the newest, overwriting the oldest.
-    meas.SetDataIndexToEnd();
-    meas.AppendDataSet().value = "next";
-    EXPECT_EQ(meas.GetDataIndex(), 0);
-    EXPECT_EQ(meas.GetValueText(meas.ChronologicalIndexes().back()), "next");
-    EXPECT_EQ(meas.GetValueText(meas.ChronologicalIndexes().front()), "2401");
-
-    // An unwrapped store stays as it is.
-    meas.ClearDataIndex();
-    meas.AppendDataSet().value = "only";
-    meas.PutInChronologicalOrder();
-    EXPECT_EQ(meas.GetDataIndex(), 0);
-    EXPECT_EQ(meas.GetValueText(0), "only");
-}
-
-TEST_F(MeasDataTest, IndexOperationsStopAtTheEnds) {
-    meas.DropLastDataIndex();
-    EXPECT_EQ(meas.GetDataIndex(), -1);
-    meas.SetDataIndexToEnd();
-    EXPECT_EQ(meas.GetDataIndex(), 10239);
-    meas.AdvanceDataIndex();
-    EXPECT_EQ(meas.GetDataIndex(), 10239);
-    EXPECT_FALSE(meas.IsDataWrapped());
-    meas.DropLastDataIndex();
-    EXPECT_EQ(meas.GetDataIndex(), 10238);
-    meas.dataWrapped = true;
-    meas.ClearDataIndex();
-    EXPECT_EQ(meas.GetDataIndex(), -1);
-    EXPECT_FALSE(meas.IsDataWrapped());
-    EXPECT_TRUE(meas.ChronologicalIndexes().empty());
-}
-
 TEST_F(MeasDataTest, RingAdmitsABlockOnlyWithElevenFreeSlots) {
     for (int unread : {0, 989, 990, 999}) {
         SCOPED_TRACE(unread);
@@ -128,7 +51,7 @@ TEST_F(MeasDataTest, RingAdmitsABlockOnlyWithElevenFreeSlots) {
         const bool admitted = unread <= 989;
         EXPECT_EQ(outcome, admitted ? FetchOutcome::Stored : FetchOutcome::NoRoom);
         EXPECT_EQ(backend.Transfers(Pipe::R2) - readsBefore, admitted ? 1u : 0u);
-        EXPECT_EQ(meas.UnreadSamples(), admitted ? unread + 10 : unread);
+        EXPECT_EQ(meas.ring.ReadAvailable(), static_cast<size_t>(admitted ? unread + 10 : unread));
     }
 }
 
@@ -142,7 +65,7 @@ TEST_F(MeasDataTest, PacketLayoutIsStatusThenRawLowByteFirst) {
 
     std::vector<MeasSample> samples;
     MeasSample s;
-    while (meas.TakeSample(s)) {
+    while (meas.ring.Pop(s)) {
         samples.push_back(s);
     }
     ASSERT_EQ(samples.size(), 10u);
@@ -155,13 +78,13 @@ TEST_F(MeasDataTest, ShortPacketAddsOnlyItsCompleteSamples) {
     std::vector<uint8_t> packet(17, 0x30);  // five samples and two bytes of a sixth
     backend.QueueRead(Pipe::R2, packet);
     ASSERT_EQ(meas.FetchMeasBlock(), FetchOutcome::Stored);
-    EXPECT_EQ(meas.UnreadSamples(), 5);
-    EXPECT_EQ(meas.ShortPackets(), 1);
+    EXPECT_EQ(meas.ring.ReadAvailable(), 5u);
+    EXPECT_EQ(meas.shortPackets, 1);
 
     backend.QueueRead(Pipe::R2, {});
     ASSERT_EQ(meas.FetchMeasBlock(), FetchOutcome::Stored);
-    EXPECT_EQ(meas.UnreadSamples(), 5);
-    EXPECT_EQ(meas.ShortPackets(), 2);
+    EXPECT_EQ(meas.ring.ReadAvailable(), 5u);
+    EXPECT_EQ(meas.shortPackets, 2);
 }
 
 TEST_F(MeasDataTest, FailedStreamReadEndsTheMeasuringThreadsWork) {
@@ -184,23 +107,19 @@ TEST_F(MeasDataTest, SampleClockCountsWholeMilliseconds) {
 TEST_F(MeasDataTest, StartupTimerIsReleasedWhenTheSequenceCompletes) {
     bool completed = false;
     TMeasData withHandler{1, protocol, usb, timers, [&] { completed = true; }, kStart};
-    for (int step = 0; step < CommandProtocol::kStartupQueries; ++step) {
+    for (const ReplyRow& row : kReplyTable) {  // every reply, its payload empty
         Frame frame{};
-        const std::string code = std::string(
-                                     "#I05#Y00#Z16#Z17#Z18#Z61#Z62#Z63#Z64#Z65#Z66"
-                                     "#Z67#Z68#Z69#Z70#Z71#Z72#Z73#Z74#Z75#Z76")
-                                     .substr(4 * step, 4);
-        std::copy(code.begin(), code.end(), frame.begin());
+        std::copy(row.code.begin(), row.code.end(), frame.begin());
         frame[5] = 0xA7;
         protocol.DecodeReply(frame);
         events.ApplyReplies(protocol);
     }
     protocol.BeginLink();
-    for (int tick = 0; tick < 2000 && !withHandler.IsInitDone(); ++tick) {
+    for (int tick = 0; tick < 2000 && !withHandler.initDone; ++tick) {
         withHandler.OnInitTick();
         protocol.commandPending = false;  // every command answered at once
     }
-    EXPECT_TRUE(withHandler.IsInitDone());
+    EXPECT_TRUE(withHandler.initDone);
     EXPECT_TRUE(completed);
     EXPECT_EQ(withHandler.initTimer, nullptr);
 }

@@ -4,10 +4,12 @@
 
 #include "base/ManualTimer.h"
 #include "desktop/ExternalParameters.h"
+#include "device/StreamPacket.h"
 #include "measurement/SampleProcessing.h"
 #include "support/LinkParts.h"
 #include "support/Recorders.h"
 #include "support/ScriptedBackend.h"
+#include "support/StoreIndex.h"
 
 namespace vx {
 namespace {
@@ -94,24 +96,20 @@ class SampleProcessingTest : public ::testing::Test, protected test::LinkParts {
     // Hands samples to the ring as the measuring thread would, then processes them.
     void Push(std::initializer_list<MeasSample> samples) {
         for (const MeasSample& s : samples) {
-            const int32_t w = meas.ringWrite;
-            meas.ring[w] = s;
-            meas.ringWrite = (w + 1) % TMeasData::kRingSize;
+            ASSERT_TRUE(meas.ring.Push(s));
         }
     }
     bool Feed(std::initializer_list<MeasSample> samples) {
         Push(samples);
         return processor.ProcessSamples(meas);
     }
-    bool Feed(int count, int16_t raw, uint8_t status = '0') {
+    bool Feed(int count, int16_t raw, uint8_t status = kStatusPlain) {
         bool recorded = false;
         while (count > 0) {
             const int block = std::min(count, 900);
             for (int i = 0; i < block; ++i) {
-                const int32_t w = meas.ringWrite;
-                meas.ring[w] = {i == 0 ? status : uint8_t{'0'}, raw};
-                meas.ringWrite = (w + 1) % TMeasData::kRingSize;
-                status = '0';
+                EXPECT_TRUE(meas.ring.Push({status, raw}));
+                status = kStatusPlain;
             }
             recorded |= processor.ProcessSamples(meas);
             count -= block;
@@ -128,9 +126,9 @@ class SampleProcessingTest : public ::testing::Test, protected test::LinkParts {
 };
 
 TEST_F(SampleProcessingTest, WindowOfOneFollowsEverySample) {
-    Feed({{'0', 100}});
+    Feed({{kStatusPlain, 100}});
     EXPECT_EQ(meas.meanText, " 100.00");
-    Feed({{'0', 40}});
+    Feed({{kStatusPlain, 40}});
     EXPECT_EQ(meas.meanText, " 40.00");
     EXPECT_EQ(meas.minAvrText, " 40.00");
     EXPECT_EQ(meas.maxAvrText, " 100.00");
@@ -139,24 +137,24 @@ TEST_F(SampleProcessingTest, WindowOfOneFollowsEverySample) {
 }
 
 TEST_F(SampleProcessingTest, WindowMeanAndPeakClearStatus) {
-    meas.SetSamplesPerValue(4);
-    Feed({{'0', 300}, {'0', -20}, {'0', 10}, {'0', 10}});
+    meas.samplesPerValue = 4;
+    Feed({{kStatusPlain, 300}, {kStatusPlain, -20}, {kStatusPlain, 10}, {kStatusPlain, 10}});
     EXPECT_EQ(meas.meanText, " 75.00");
     EXPECT_EQ(meas.maxText, " 300.0");
     EXPECT_EQ(meas.minText, "-20.00");
     // A peak clear starts the peaks at its own sample; the averaged peaks take the
     // mean of the window in progress when it ends.
-    Feed({{'2', 50}, {'0', 70}});
+    Feed({{kStatusPeaksCleared, 50}, {kStatusPlain, 70}});
     EXPECT_EQ(processor.peakMax, 70);
     EXPECT_EQ(processor.peakMin, 50);
     EXPECT_EQ(processor.peakMaxAvr, -1e20);
-    Feed({{'0', 60}, {'0', 60}});
+    Feed({{kStatusPlain, 60}, {kStatusPlain, 60}});
     EXPECT_EQ(processor.peakMaxAvr, 60);
     EXPECT_EQ(processor.peakMinAvr, 60);
 }
 
 TEST_F(SampleProcessingTest, ZeroReferenceFormsOverThousandSamplesAndClears) {
-    Feed(1, 200, '1');
+    Feed(1, 200, kStatusNewZero);
     EXPECT_EQ(meas.meanText, " 200.0");  // the old reference still applies
     Feed(998, 200);
     EXPECT_EQ(meas.zeroOffset, 0.0);
@@ -164,7 +162,7 @@ TEST_F(SampleProcessingTest, ZeroReferenceFormsOverThousandSamplesAndClears) {
     EXPECT_EQ(meas.zeroOffset, 200.0);
     EXPECT_EQ(meas.meanText, "  0.00");
     EXPECT_EQ(meas.maxText, "  0.00");  // peaks shift with the reference at once
-    Feed(1, 250, '4');
+    Feed(1, 250, kStatusZeroCleared);
     EXPECT_EQ(meas.meanText, " 250.0");
 }
 
@@ -178,21 +176,17 @@ TEST_F(SampleProcessingTest, InstrumentKeyIsDebounced) {
         SCOPED_TRACE(c.gapMs);
         TMeasData m{1, protocol, usb, timers, {}, kStart};
         settings.useSelKeySingleShot = c.enabled;
-        const auto feed = [&](uint8_t status) {
-            const int32_t w = m.ringWrite;
-            m.ring[w] = {status, 10};
-            m.ringWrite = (w + 1) % TMeasData::kRingSize;
-        };
+        const auto feed = [&](uint8_t status) { ASSERT_TRUE(m.ring.Push({status, 10})); };
         for (int i = 0; i < 100; ++i) {
-            feed('0');  // the first accepted press must lie past the debounce time too
+            feed(kStatusPlain);  // the first accepted press must lie past the debounce time too
         }
-        feed('3');
+        feed(kStatusKey);
         for (int i = 1; i < c.gapMs; ++i) {
-            feed('0');
+            feed(kStatusPlain);
         }
-        feed('3');
+        feed(kStatusKey);
         processor.ProcessSamples(m);
-        EXPECT_EQ(m.GetDataIndex() + 1, c.expectedDataSets);
+        EXPECT_EQ(m.dataList.GetDataIndex() + 1, c.expectedDataSets);
     }
 }
 
@@ -234,23 +228,23 @@ TEST_F(SampleProcessingTest, CalibrationErrorShowsOnceWhileOpen) {
 }
 
 TEST_F(SampleProcessingTest, OverloadHoldsForOneSecondAfterTheLastOverloadedWindow) {
-    Feed({{'0', 500}});
+    Feed({{kStatusPlain, 500}});
     EXPECT_EQ(processor.overloadHold, 0);
-    Feed({{'0', 501}});
+    Feed({{kStatusPlain, 501}});
     EXPECT_EQ(processor.overloadHold, 1000);
     Feed(999, 0);
     EXPECT_EQ(processor.overloadHold, 1);
     Feed(1, 0);
     EXPECT_EQ(processor.overloadHold, 0);
-    Feed({{'0', -501}});
+    Feed({{kStatusPlain, -501}});
     EXPECT_EQ(processor.overloadHold, 1000);
 }
 
 TEST_F(SampleProcessingTest, RecordsDataSetWithSampleClockTexts) {
     Feed(1234, 7);
-    meas.RequestSingleShot();
-    EXPECT_TRUE(Feed({{'0', 42}}));
-    ASSERT_EQ(meas.GetDataIndex(), 0);
+    meas.singleShotRequest = true;
+    EXPECT_TRUE(Feed({{kStatusPlain, 42}}));
+    ASSERT_EQ(meas.dataList.GetDataIndex(), 0);
     const tDataListArray& r = meas.dataList[0];
     EXPECT_EQ(r.value, " 42.00");
     EXPECT_EQ(r.adu, "42");
@@ -261,29 +255,29 @@ TEST_F(SampleProcessingTest, RecordsDataSetWithSampleClockTexts) {
     EXPECT_FALSE(meas.singleShotRequest);
     EXPECT_EQ(processor.meanCount, 1);
     EXPECT_EQ(processor.meanOfMeansText, " 42.00 N");
-    EXPECT_FALSE(Feed({{'0', 42}}));
+    EXPECT_FALSE(Feed({{kStatusPlain, 42}}));
 }
 
 TEST_F(SampleProcessingTest, NothingHappensBeforeEveryParameterArrived) {
     CommandProtocol silent{usb, messages, events};
     SampleProcessor early{silent, formatter, settings, host, messages};
-    meas.RequestSingleShot();
-    Push({{'2', 5}});
+    meas.singleShotRequest = true;
+    Push({{kStatusPeaksCleared, 5}});
     EXPECT_FALSE(early.ProcessSamples(meas));
     EXPECT_TRUE(meas.meanText.empty());
     EXPECT_EQ(early.peakMax, -1e20);  // the status was obeyed, no value taken
-    EXPECT_EQ(meas.GetDataIndex(), -1);
+    EXPECT_EQ(meas.dataList.GetDataIndex(), -1);
     EXPECT_TRUE(meas.singleShotRequest);  // still pending for the first full window
     EXPECT_EQ(DateTimeToMilliseconds(meas.sampleTime) - DateTimeToMilliseconds(kStart), 1);
-    EXPECT_TRUE(Feed({{'0', 5}}));
-    EXPECT_EQ(meas.GetDataIndex(), 0);
+    EXPECT_TRUE(Feed({{kStatusPlain, 5}}));
+    EXPECT_EQ(meas.dataList.GetDataIndex(), 0);
 }
 
 TEST_F(SampleProcessingTest, MeanOfMeansRescalesPastAMillion) {
     processor.meanCount = 1'000'000;
     processor.meanSum = 1'000'000 * 20.0;
-    meas.RequestSingleShot();
-    Feed({{'0', 20}});
+    meas.singleShotRequest = true;
+    Feed({{kStatusPlain, 20}});
     EXPECT_EQ(processor.meanCount, 100'000);
     EXPECT_DOUBLE_EQ(processor.meanSum, 2'000'002.0);
     EXPECT_EQ(processor.meanOfMeansText, " 20.00 N");
@@ -294,8 +288,8 @@ TEST_F(SampleProcessingTest, HandTriggeredDataSetsTypeAndLaunchInOrder) {
     settings.DecimalSeparator = ",";
     settings.extProgramm = "logger";
     settings.extParameter = "_Date_ _Time_ _Mean_";
-    meas.RequestSingleShot();
-    Feed({{'0', 12}});  // a single shot from the button never types
+    meas.singleShotRequest = true;
+    Feed({{kStatusPlain, 12}});  // a single shot from the button never types
     EXPECT_TRUE(host.typed.empty());
     ASSERT_EQ(host.launched.size(), 1u);
     EXPECT_EQ(host.launched[0],
@@ -303,7 +297,7 @@ TEST_F(SampleProcessingTest, HandTriggeredDataSetsTypeAndLaunchInOrder) {
     EXPECT_EQ(meas.dataList[0].value, " 12.00");  // the record keeps its text
 
     Feed(100, 3);
-    Feed({{'3', 7}});
+    Feed({{kStatusKey, 7}});
     EXPECT_EQ(host.typed, std::vector<std::string>{"  7,00"});
     EXPECT_EQ(host.launched.size(), 2u);
 }
@@ -313,10 +307,10 @@ TEST_F(SampleProcessingTest, KeyRecordsWithoutTypingOrLaunchingWhenBothAreOff) {
     settings.extProgramm = "";
     settings.extParameter = "_Mean_ _Max_";
     Feed(100, 3);
-    Feed({{'3', 7}});
-    meas.RequestSingleShot();
-    Feed({{'0', 8}});
-    EXPECT_EQ(meas.GetDataIndex(), 1);
+    Feed({{kStatusKey, 7}});
+    meas.singleShotRequest = true;
+    Feed({{kStatusPlain, 8}});
+    EXPECT_EQ(meas.dataList.GetDataIndex(), 1);
     EXPECT_TRUE(host.typed.empty());
     EXPECT_TRUE(host.launched.empty());
     EXPECT_TRUE(messages.Shown().empty());
@@ -325,14 +319,14 @@ TEST_F(SampleProcessingTest, KeyRecordsWithoutTypingOrLaunchingWhenBothAreOff) {
 TEST_F(SampleProcessingTest, PollsDuringTheLaunchNeitherRecordNorLaunchAgain) {
     settings.WriteToKeyBuffer = true;
     settings.extProgramm = "logger";
-    for (const uint8_t trigger : {uint8_t{'0'}, uint8_t{'3'}}) {
+    for (const uint8_t trigger : {kStatusPlain, kStatusKey}) {
         SCOPED_TRACE(trigger);
         host.launched.clear();
         host.typed.clear();
-        const int32_t before = meas.GetDataIndex();
+        const int32_t before = meas.dataList.GetDataIndex();
         Feed(100, 3);  // past the key's debounce time
-        if (trigger == '0') {
-            meas.RequestSingleShot();
+        if (trigger == kStatusPlain) {
+            meas.singleShotRequest = true;
         }
         // A failure box of the launch lets polls run while it is open.
         host.onLaunch = [this] {
@@ -340,32 +334,31 @@ TEST_F(SampleProcessingTest, PollsDuringTheLaunchNeitherRecordNorLaunchAgain) {
             Feed(3, 5);
         };
         Feed({{trigger, 12}});
-        EXPECT_EQ(meas.GetDataIndex(), before + 1);
+        EXPECT_EQ(meas.dataList.GetDataIndex(), before + 1);
         EXPECT_EQ(host.launched.size(), 1u);
-        EXPECT_EQ(host.typed.size(), trigger == '3' ? 1u : 0u);
+        EXPECT_EQ(host.typed.size(), trigger == kStatusKey ? 1u : 0u);
     }
 }
 
 TEST_F(SampleProcessingTest, AutomaticRunFeedsThinnedChartAndReplacesAfterWrap) {
-    meas.SetAutoMode(true);
-    meas.SetSamplesPerValue(50);  // every second data set gets a point
+    meas.autoMode = true;
+    meas.samplesPerValue = 50;  // every second data set gets a point
     Feed(50 * 4, 10);
-    EXPECT_EQ(meas.GetDataIndex(), 3);
+    EXPECT_EQ(meas.dataList.GetDataIndex(), 3);
     EXPECT_EQ(host.series[0].Points(), (std::vector<ChartPoint>{{0, 10}, {2, 10}}));
     EXPECT_EQ(host.rescales, 1);
 
     // Fill the store to its end, then wrap: points are replaced, not only added.
-    meas.dataIndex = 10239;
+    test::SetNewest(meas.dataList, 10239);
     for (auto& s : host.series) {
         s.Clear();
     }
     for (int i = 0; i < 10240; i += 2) {
         host.series[0].Add(i, 1);
     }
-    meas.dataWrapped = false;
     Feed(50, 20);  // the 10241st data set
-    EXPECT_EQ(meas.GetDataIndex(), 0);
-    EXPECT_TRUE(meas.IsDataWrapped());
+    EXPECT_EQ(meas.dataList.GetDataIndex(), 0);
+    EXPECT_TRUE(meas.dataList.IsDataWrapped());
     Feed(50 * 4, 30);
     const auto& points = host.series[0].Points();
     ASSERT_EQ(points.size(), 5120u);
@@ -377,18 +370,18 @@ TEST_F(SampleProcessingTest, AutomaticRunFeedsThinnedChartAndReplacesAfterWrap) 
         std::is_sorted(points.begin(), points.end(), [](auto& a, auto& b) { return a.x < b.x; }));
 
     // A key-triggered data set in the run gets no chart point.
-    meas.SetSamplesPerValue(1);
+    meas.samplesPerValue = 1;
     const size_t before = points.size();
-    meas.dataIndex = 99;
-    Feed({{'3', 5}});
-    EXPECT_EQ(meas.GetDataIndex(), 100);
+    test::SetNewest(meas.dataList, 99, true);
+    Feed({{kStatusKey, 5}});
+    EXPECT_EQ(meas.dataList.GetDataIndex(), 100);
     EXPECT_EQ(points.size(), before);
 }
 
 TEST_F(SampleProcessingTest, LostConnectionStatusStopsTheLink) {
-    Feed({{'5', 1}});
+    Feed({{kStatusConnectionLost, 1}});
     EXPECT_EQ(host.connectionLost, 1);
-    EXPECT_TRUE(meas.IsConnectionLost());
+    EXPECT_TRUE(meas.connectionLost);
 }
 
 }  // namespace

@@ -34,19 +34,19 @@ inline SessionOutcome RunSession(DeviceLink& link, RecordingLinkEvents& events,
     if (!link.Start(1)) {
         return outcome;
     }
-    for (int tick = 0; tick < 600 && !link.MeasData()->IsInitDone(); ++tick) {
+    for (int tick = 0; tick < 600 && !link.MeasData()->initDone; ++tick) {
         timers.Tick();
         settle();
         events.ApplyReplies(link.Protocol());
     }
-    outcome.initDone = link.MeasData()->IsInitDone();
+    outcome.initDone = link.MeasData()->initDone;
     outcome.paramMask = link.Protocol().ParamMask();
     outcome.parameters = link.Protocol().Parameters();
     outcome.firmware = events.Firmware();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     MeasSample sample;
     while (outcome.samples.size() < count && std::chrono::steady_clock::now() < deadline) {
-        if (link.MeasData()->TakeSample(sample)) {
+        if (link.MeasData()->ring.Pop(sample)) {
             outcome.samples.emplace_back(sample.status, sample.raw);
         } else {
             moveStream();

@@ -1,0 +1,66 @@
+#include "measurement/DataSetStore.h"
+
+#include <algorithm>
+#include <array>
+
+namespace vx {
+
+namespace {
+constexpr std::array<std::string tDataListArray::*, kSeriesCount> kSeriesFields = {
+    &tDataListArray::value, &tDataListArray::min, &tDataListArray::max, &tDataListArray::minAvr,
+    &tDataListArray::maxAvr};
+}  // namespace
+
+const std::string& SeriesText(const tDataListArray& record, SeriesRole role) {
+    return record.*kSeriesFields[role];
+}
+
+std::string& SeriesText(tDataListArray& record, SeriesRole role) {
+    return record.*kSeriesFields[role];
+}
+
+DataSetStore::DataSetStore(int32_t size) : records_(static_cast<size_t>(size)) {}
+
+std::vector<int32_t> DataSetStore::ChronologicalIndexes() const {
+    std::vector<int32_t> order(static_cast<size_t>(DataSetCount()));
+    for (size_t k = 0; k < order.size(); ++k) {
+        order[k] = (OldestIndex() + static_cast<int32_t>(k)) % GetDataListSize();
+    }
+    return order;
+}
+
+tDataListArray& DataSetStore::Append() {
+    if (++dataIndex_ >= GetDataListSize()) {
+        dataIndex_ = 0;
+        dataWrapped_ = true;
+    }
+    return records_[dataIndex_];
+}
+
+void DataSetStore::ClearDataIndex() {
+    dataIndex_ = -1;
+    dataWrapped_ = false;
+}
+
+void DataSetStore::DropLastDataIndex() {
+    if (dataIndex_ >= 0) {
+        --dataIndex_;
+    }
+}
+
+void DataSetStore::AdvanceDataIndex() {
+    if (dataIndex_ < GetDataListSize() - 1) {
+        ++dataIndex_;
+    }
+}
+
+void DataSetStore::PutInChronologicalOrder() {
+    if (!dataWrapped_) {
+        return;
+    }
+    std::rotate(records_.begin(), records_.begin() + dataIndex_ + 1, records_.end());
+    dataIndex_ = GetDataListSize() - 1;
+    dataWrapped_ = false;
+}
+
+}  // namespace vx

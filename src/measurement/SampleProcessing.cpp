@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "chart/DisplayModes.h"
-#include "measurement/ValueText.h"
+#include "measurement/RecordPoints.h"
 
 namespace vx {
 
@@ -216,10 +216,10 @@ void SampleProcessor::RecordDataSet(TMeasData& meas, int16_t lastRaw, double dif
         }
         return;
     }
-    FeedChart(meas);
+    FeedChart(meas, r);
 }
 
-void SampleProcessor::FeedChart(TMeasData& meas) {
+void SampleProcessor::FeedChart(TMeasData& meas, const tDataListArray& record) {
     const std::array<ChartSeries*, kSeriesCount> series = host_.AutoRunSeries();
     const bool numberAxis = IsNumberAxis(settings_.graficMode);
     // The time axis counts seconds from the oldest data set of the store, as the table
@@ -253,16 +253,7 @@ void SampleProcessor::FeedChart(TMeasData& meas) {
             }
         }
         const double x = numberAxis ? meas.dataIndex : (meas.sampleTime - origin) * 86400.0;
-        const std::string_view separator = ProcessDecimalSeparator();
-        for (size_t k = 0; k < series.size(); ++k) {
-            if (series[k] == nullptr) {
-                continue;
-            }
-            if (const auto y = ParseValueText(
-                    meas.GetSeriesText(meas.dataIndex, static_cast<SeriesRole>(k)), separator)) {
-                series[k]->Add(x, *y);
-            }
-        }
+        AddRecordPoints(record, x, series, ProcessDecimalSeparator());
     }
     if (meas.dataIndex == 0) {
         host_.RescaleChartAxes();

@@ -12,10 +12,6 @@ namespace {
 int32_t NextSlot(int32_t index) {
     return index + 1 == TMeasData::kRingSize ? 0 : index + 1;
 }
-
-constexpr std::array<std::string tDataListArray::*, kSeriesCount> kSeriesFields = {
-    &tDataListArray::value, &tDataListArray::min, &tDataListArray::max, &tDataListArray::minAvr,
-    &tDataListArray::maxAvr};
 }  // namespace
 
 TMeasData::TMeasData(int32_t samplesPerValue, CommandProtocol& protocol, UnitUSB& usb,
@@ -50,14 +46,6 @@ void TMeasData::OnInitTick() {
     if (onStartupComplete_) {
         onStartupComplete_();
     }
-}
-
-const std::string& TMeasData::GetSeriesText(int32_t i, SeriesRole role) const {
-    return dataList[i].*kSeriesFields[role];
-}
-
-void TMeasData::SetSeriesText(int32_t i, SeriesRole role, std::string text) {
-    dataList[i].*kSeriesFields[role] = std::move(text);
 }
 
 void TMeasData::ClearDataIndex() {

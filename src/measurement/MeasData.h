@@ -10,7 +10,6 @@
 
 #include "base/DateTime.h"
 #include "base/Timer.h"
-#include "chart/ChartModel.h"
 #include "device/ThreadMeasuring.h"
 
 namespace vx {
@@ -97,10 +96,6 @@ class TMeasData {
     void SetDateText(int32_t i, std::string t) { dataList[i].date = std::move(t); }
     void SetMsText(int32_t i, std::string t) { dataList[i].ms = std::move(t); }
     double GetTimeStamp(int32_t i) const { return dataList[i].timeStamp; }
-    // The five measured values of record i in series order (SeriesRole): the order in
-    // which the table, the chart and the data-set files list them.
-    const std::string& GetSeriesText(int32_t i, SeriesRole role) const;
-    void SetSeriesText(int32_t i, SeriesRole role, std::string text);
 
     // Measuring thread only: one packet into the ring, or nothing while it has no room
     // for ten more samples.

@@ -67,11 +67,13 @@ void LoadFullStore(benchmark::State& state) {
         ChartModel chart;
         chart.InitSeriesType(modeTime);
         DataSetRows rows;
+        DataSetTable table(rows, chart, store.messages, [] {
+            return std::array<bool, kSeriesCount>{true, true, true, true, true};
+        });
         store.meas.dataList.ClearDataIndex();
         bool loaded = false;
         state.ResumeTiming();
-        LoadDataSetFile(store.path.string(), {rows, chart, &store.meas, loaded},
-                        {modeTime, {true, true, true, true, true}, locale, ","});
+        LoadDataSetFile(store.path.string(), {table, &store.meas, loaded}, {modeTime, locale, ","});
         benchmark::DoNotOptimize(rows.Count());
     }
     std::filesystem::remove(store.path);

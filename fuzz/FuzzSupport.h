@@ -3,7 +3,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <string>
 #include <string_view>
+
+#include "base/MessageSink.h"
 
 namespace vx::fuzz {
 
@@ -59,6 +63,19 @@ class Input {
   private:
     const uint8_t* data_;
     size_t size_;
+};
+
+// Messages go nowhere; only their number is kept, so a long run does not grow.
+class CountingMessages final : public MessageSink {
+  public:
+    void Show(const std::string&, const std::string&, MessageIcon,
+              std::function<void()> onClosed) override {
+        ++shown;
+        if (onClosed) {
+            onClosed();
+        }
+    }
+    int shown = 0;
 };
 
 }  // namespace vx::fuzz

@@ -284,12 +284,7 @@ void TForm1::StartExternalProgram(const std::string& program, const ExternalValu
 }
 
 std::array<ChartSeries*, kSeriesCount> TForm1::AutoRunSeries() {
-    const std::array<bool, kSeriesCount> shown = ShownSeries();
-    std::array<ChartSeries*, kSeriesCount> series{};
-    for (int k = 0; k < kSeriesCount; ++k) {
-        series[k] = shown[k] ? chart_.Series(static_cast<SeriesRole>(k)) : nullptr;
-    }
-    return series;
+    return chart_.SeriesFor(ShownSeries());
 }
 
 void TForm1::RescaleChartAxes() {

@@ -74,15 +74,12 @@ void TForm1::loadFromFileClick() {
         return;
     }
     lastOpenName_ = *path;
-    const DataSetLoadOptions options{store_.values.graficMode, ShownSeries(),
-                                     store_.values.localeFormat,
+    const DataSetLoadOptions options{store_.values.graficMode, store_.values.localeFormat,
                                      std::string(ProcessDecimalSeparator())};
     // Cleared only once the file has opened and starts as a data-set file.
-    if (const std::optional<FileMessage> failure =
-            LoadDataSetFile(*path,
-                            {tableRows_, chart_, link_.MeasData(), bookkeeping_.loadedDataShown,
-                             [this] { ClrAllClick(); }},
-                            options)) {
+    if (const std::optional<FileMessage> failure = LoadDataSetFile(
+            *path, {table_, link_.MeasData(), bookkeeping_.loadedDataShown, [this] { ClrAllClick(); }},
+            options)) {
         services_.messages.Show(failure->text, failure->caption);
         return;
     }

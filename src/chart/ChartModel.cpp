@@ -43,6 +43,15 @@ void ChartModel::ReleaseSeries() {
     Changed();
 }
 
+std::array<ChartSeries*, kSeriesCount> ChartModel::SeriesFor(
+    const std::array<bool, kSeriesCount>& shown) {
+    std::array<ChartSeries*, kSeriesCount> series{};
+    for (int role = 0; role < kSeriesCount; ++role) {
+        series[role] = shown[role] ? series_[role].get() : nullptr;
+    }
+    return series;
+}
+
 bool ChartModel::AddPoint(SeriesRole role, double x, double y) {
     return series_[role] && series_[role]->Add(x, y);
 }

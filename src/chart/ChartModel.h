@@ -32,6 +32,9 @@ class ChartModel {
     // Null while no series exist.
     ChartSeries* Series(SeriesRole role) { return series_[role].get(); }
     const ChartSeries* Series(SeriesRole role) const { return series_[role].get(); }
+    // The series of the values shown, in series order: null for the others, and for
+    // all while no series exist.
+    std::array<ChartSeries*, kSeriesCount> SeriesFor(const std::array<bool, kSeriesCount>& shown);
 
     bool AddPoint(SeriesRole role, double x, double y);
     bool DeletePoint(SeriesRole role, std::size_t index);

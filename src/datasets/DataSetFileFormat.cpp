@@ -1,19 +1,15 @@
 #include "datasets/DataSetFileFormat.h"
 
 #include "base/TextEncoding.h"
+#include "measurement/DataSetStore.h"
 
 namespace vx {
 
-std::string FormatDataLine(const TMeasData& meas, int count, int index) {
-    const tDataListArray& record = meas.dataList[index];
+std::string FormatDataLine(int count, const tDataListArray& record) {
     std::string line = std::to_string(count + 1);
-    for (const std::string* field : {&record.date, &record.time, &record.ms}) {
+    for (std::string tDataListArray::*text : kRecordTexts) {
         line += '\t';
-        line += *field;
-    }
-    for (int k = 0; k < kSeriesCount; ++k) {
-        line += '\t';
-        line += SeriesText(record, static_cast<SeriesRole>(k));
+        line += record.*text;
     }
     return line;
 }
@@ -35,7 +31,7 @@ void BuildDataLines(std::vector<std::string>& lines,
     const std::vector<int32_t> order = meas->dataList.ChronologicalIndexes();
     lines.reserve(order.size() + 1);
     for (size_t count = 0; count < order.size(); ++count) {
-        lines.push_back(FormatDataLine(*meas, static_cast<int>(count), order[count]));
+        lines.push_back(FormatDataLine(static_cast<int>(count), meas->dataList[order[count]]));
     }
 }
 

@@ -13,8 +13,8 @@ namespace vx {
 // length, then one line per stored data set, fields joined by TAB. Texts are UTF-8
 // here; EncodeDataLines makes the file's bytes.
 
-// The line of the data set at store index `index`, numbered count + 1.
-std::string FormatDataLine(const TMeasData& meas, int count, int index);
+// The line of a data set, numbered count + 1.
+std::string FormatDataLine(int count, const tDataListArray& record);
 
 // Empties `lines`, then adds the header and the data lines, oldest data set first.
 // Without a measurement object there is only the header.

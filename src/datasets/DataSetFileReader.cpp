@@ -4,234 +4,173 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
 #include "base/DateTime.h"
 #include "base/ProgramError.h"
-#include "base/TextEncoding.h"
 #include "base/TextParse.h"
-#include "datasets/DataSetFileScanner.h"
-#include "measurement/ValueFormat.h"
-#include "measurement/ValueText.h"
 
 namespace vx {
 
 namespace {
 
-// Header words per caption of columns 1 to 8; word 1 is "Number", the last one the
-// window length, which is not used.
-constexpr std::array<int, 8> kCaptionWords = {1, 1, 3, 3, 3, 3, 3, 3};
-constexpr int kValueColumn = 4;
+constexpr size_t kReadChunk = 64 * 1024;
+// A time text shorter than hh:mm:ss gets no points.
+constexpr size_t kShortestPlottedTime = 8;
 
-// Ends the load with a message for the window.
-struct LoadStop {
-    FileMessage message;
-};
-
-// A file text in an error message: decoded, with control characters made visible.
-std::string Quoted(const std::string& text) {
-    std::string shown = Cp1252ToUtf8(text);
-    for (char& c : shown) {
+// A file text in an error message, with control characters made visible.
+std::string Quoted(std::string text) {
+    for (char& c : text) {
         if (static_cast<unsigned char>(c) < 0x20) {
             c = '?';
         }
     }
-    return "'" + shown + "'";
+    return "'" + text + "'";
+}
+
+[[noreturn]] void NoIntegerValue(const std::string& text) {
+    throw ProgramError(Quoted(text) + " is not a valid integer value");
 }
 
 int IntegerOf(const std::string& text) {
     if (const auto value = ParseWholeNumber(text)) {
         return *value;
     }
-    throw ProgramError(Quoted(text) + " is not a valid integer value");
+    NoIntegerValue(text);
 }
 
-class Loader {
+[[noreturn]] void NoFloatingPointValue(const std::string& text) {
+    throw ProgramError(Quoted(text) + " is not a valid floating point value");
+}
+
+// Characters of a text decoded from the file, which has one byte for each.
+size_t Characters(const std::string& utf8) {
+    return static_cast<size_t>(
+        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+FileMessage StopMessage(const DataSetFileStop& stop, const std::string& fileName) {
+    using Reason = DataSetFileStop::Reason;
+    const std::string line = "Line " + std::to_string(stop.line) + " of the file " + fileName;
+    const std::string end = "the file cannot be read further";
+    switch (stop.reason) {
+        case Reason::WordTooLong:
+            return {line + " holds a word of 1000 or more characters: " + end, "Error"};
+        case Reason::FieldTooLong:
+            return {line + " holds a date or time field of 49 or more characters: " + end, "Error"};
+        case Reason::StoreFull:
+            return {line + ": the store holds no more than " +
+                        std::to_string(DataSetStore::kDataListSize) + " data sets; " + end,
+                    "Error"};
+        case Reason::ReadFailed:
+            break;
+    }
+    return {"The file " + fileName + " could not be read: " + std::strerror(stop.error), "Error"};
+}
+
+// Where a loaded data set lies on the bottom axis: at its number, or at the seconds
+// since the first data set placed on the time axis in this load.
+class LoadedPlace {
   public:
-    Loader(int fd, const std::string& path, const DataSetLoadTargets& targets,
-           const DataSetLoadOptions& options)
-        : in_(fd), path_(path), targets_(targets), options_(options) {}
+    explicit LoadedPlace(const DataSetLoadOptions& options) : options_(options) {}
 
-    void Run();
-
-  private:
-    std::string Word();
-    std::string Field();
-    void Check(DataSetFileScanner::Result result, const char* tooLong);
-    void ReadHeader();
-    void ReadDataLine(TableRow& row);
-    void AddPoints(int number, const std::string& date, const std::string& time,
-                   const std::string& ms, const std::array<std::string, kSeriesCount>& values);
-
-    DataSetFileScanner in_;
-    const std::string& path_;
-    const DataSetLoadTargets& targets_;
-    const DataSetLoadOptions& options_;
-    // Data lines read so far: the store index of the next one.
-    int32_t dataSets_ = 0;
-    int64_t timeOrigin_ = 0;
-    int timeRows_ = 0;
-};
-
-void Loader::Check(DataSetFileScanner::Result result, const char* tooLong) {
-    if (result == DataSetFileScanner::Result::TooLong) {
-        throw LoadStop{{"Line " + std::to_string(in_.Line()) + " of the file " + path_ + " holds " +
-                            tooLong + ": the file cannot be read further",
-                        "Error"}};
-    }
-    if (result == DataSetFileScanner::Result::ReadFailed) {
-        throw LoadStop{
-            {"The file " + path_ + " could not be read: " + std::strerror(in_.ReadError()),
-             "Error"}};
-    }
-}
-
-std::string Loader::Word() {
-    std::string word;
-    Check(in_.Word(word), "a word of 1000 or more characters");
-    return word;
-}
-
-std::string Loader::Field() {
-    std::string field;
-    Check(in_.Field(field), "a date or time field of 49 or more characters");
-    return field;
-}
-
-void Loader::Run() {
-    // A first word too long for the word buffer is no "Number" either.
-    std::string first;
-    const auto result = in_.Word(first);
-    const bool tooLong = result == DataSetFileScanner::Result::TooLong;
-    if (!tooLong) {
-        Check(result, nullptr);
-    }
-    if (tooLong || first != "Number") {
-        throw LoadStop{{"unknown file format", "Error"}};
-    }
-    if (targets_.clear) {
-        targets_.clear();
-    }
-    ReadHeader();
-
-    // The rows reach the table in one piece, also when a line ends the load.
-    std::vector<TableRow> rows;
-    try {
-        while (!in_.AtEnd()) {
-            targets_.loadedDataShown = true;
-            rows.emplace_back();
-            ReadDataLine(rows.back());
+    double X(int number, const tDataListArray& record) {
+        if (IsNumberAxis(options_.graficMode)) {
+            return number;
         }
-    } catch (...) {
-        targets_.rows.AppendAll(std::move(rows));
-        throw;
-    }
-    targets_.rows.AppendAll(std::move(rows));
-}
-
-void Loader::ReadHeader() {
-    std::vector<std::string> captions;
-    for (int column = 1; column <= static_cast<int>(kCaptionWords.size()); ++column) {
-        std::string caption;
-        for (int k = 0; k < kCaptionWords[column - 1]; ++k) {
-            caption += Word();
-        }
-        caption = Cp1252ToUtf8(caption);
-        if (column == kValueColumn) {
-            targets_.chart.SetLeftAxisTitle(caption);
-        }
-        captions.push_back(std::move(caption));
-    }
-    targets_.rows.SetCaptions(1, std::move(captions));
-    Word();
-}
-
-void Loader::ReadDataLine(TableRow& row) {
-    const std::string number = Word();
-    if (number.empty()) {
-        return;
-    }
-    // The store holds the data sets in the order of the table's rows, whatever the
-    // numbers say, so that a save or export after the load gives exactly these rows.
-    TMeasData* meas = targets_.meas;
-    const int storeSize =
-        meas != nullptr ? meas->dataList.GetDataListSize() : DataSetStore::kDataListSize;
-    if (dataSets_ >= storeSize) {
-        throw LoadStop{{"Line " + std::to_string(in_.Line()) + " of the file " + path_ +
-                            ": the store holds no more than " + std::to_string(storeSize) +
-                            " data sets; the file cannot be read further",
-                        "Error"}};
-    }
-    row[0] = Cp1252ToUtf8(number);
-    const int n = IntegerOf(number);
-    const int32_t i = dataSets_++;
-
-    Field();  // the TAB after the number
-    const std::string date = Field();
-    const std::string time = Field();
-    row[1] = Cp1252ToUtf8(date);
-    row[2] = Cp1252ToUtf8(time);
-    if (meas != nullptr) {
-        meas->dataList[i].date = row[1];
-        meas->dataList[i].time = row[2];
-    }
-    // The milliseconds, then the values in series order.
-    const std::string ms = Word();
-    row[3] = Cp1252ToUtf8(ms);
-    std::array<std::string, kSeriesCount> values;
-    for (int k = 0; k < kSeriesCount; ++k) {
-        values[k] = Word();
-        row[4 + k] = Cp1252ToUtf8(values[k]);
-    }
-    if (meas != nullptr) {
-        meas->dataList[i].ms = row[3];
-        for (int k = 0; k < kSeriesCount; ++k) {
-            SeriesText(meas->dataList[i], static_cast<SeriesRole>(k)) = row[4 + k];
-        }
-        meas->dataList.AdvanceDataIndex();
-    }
-    // A time text too short for hh:mm:ss gets no points.
-    if (time.size() < 8 || !targets_.chart.HasSeries()) {
-        return;
-    }
-    AddPoints(n, date, time, ms, values);
-}
-
-void Loader::AddPoints(int number, const std::string& date, const std::string& time,
-                       const std::string& ms, const std::array<std::string, kSeriesCount>& values) {
-    const bool timeAxis = !IsNumberAxis(options_.graficMode);
-    double x = number;
-    if (timeAxis) {
-        const std::string dateTime = date + " " + time;
-        const auto day = ParseDateTimeText(options_.locale, Cp1252ToUtf8(dateTime));
+        const std::string dateTime = record.date + " " + record.time;
+        const auto day = ParseDateTimeText(options_.locale, dateTime);
         if (!day) {
             throw ProgramError(Quoted(dateTime) + " is not a valid date and time");
         }
-        const int64_t t = DateTimeToMilliseconds(*day) + IntegerOf(ms);
-        if (timeRows_ == 0) {
-            timeOrigin_ = t;
+        const int64_t t = DateTimeToMilliseconds(*day) + IntegerOf(record.ms);
+        if (!placed_) {
+            placed_ = true;
+            origin_ = t;
         }
-        x = static_cast<double>(t - timeOrigin_) / 1000.0;
+        return static_cast<double>(t - origin_) / 1000.0;
     }
-    for (int k = 0; k < kSeriesCount; ++k) {
-        if (!options_.shownSeries[k]) {
+
+  private:
+    const DataSetLoadOptions& options_;
+    bool placed_ = false;
+    int64_t origin_ = 0;
+};
+
+// The k-th data set of the file goes to store index k.
+const tDataListArray& Store(TMeasData& meas, int32_t k, tDataListArray record) {
+    tDataListArray& stored = meas.dataList[k] = std::move(record);
+    meas.dataList.AdvanceDataIndex();
+    return stored;
+}
+
+void ShowDataLines(DataSetFileContent& content, const DataSetLoadTargets& targets,
+                   const DataSetLoadOptions& options) {
+    DataSetTable& table = targets.table;
+    LoadedPlace place(options);
+    int32_t stored = 0;
+    for (DataSetFileLine& line : content.lines) {
+        targets.loadedDataShown = true;
+        if (line.number.empty()) {
+            table.AddRow({}, {});
             continue;
         }
-        std::string copy = values[k];
-        ToLocaleSeparator(copy, options_.decimalSeparator);
-        const auto y = ParseValueText(copy, options_.decimalSeparator);
-        if (!y) {
-            throw ProgramError(Quoted(values[k]) + " is not a valid floating point value");
+        const std::optional<int32_t> n = ParseWholeNumber(line.number);
+        if (!n) {
+            // The row shows the number, and nothing of the line after it.
+            table.AddRow(line.number, {});
+            NoIntegerValue(line.number);
         }
-        targets_.chart.AddPoint(static_cast<SeriesRole>(k), x, *y);
-    }
-    if (timeAxis) {
-        ++timeRows_;
+        // The line the reading stopped in shows what was read of it, and is not stored.
+        if (content.stop && &line == &content.lines.back()) {
+            table.AddRow(line.number, line.record);
+            return;
+        }
+        const tDataListArray& record = targets.meas != nullptr
+                                           ? Store(*targets.meas, stored, std::move(line.record))
+                                           : line.record;
+        ++stored;
+        table.AddRow(line.number, record);
+        if (Characters(record.time) < kShortestPlottedTime || !table.HasSeries()) {
+            continue;
+        }
+        table.AddPoints(record, place.X(*n, record), options.decimalSeparator,
+                        NoFloatingPointValue);
     }
 }
 
 }  // namespace
+
+std::optional<FileMessage> ShowDataSetFile(DataSetFileContent content, const std::string& fileName,
+                                           const DataSetLoadTargets& targets,
+                                           const DataSetLoadOptions& options) {
+    if (!content.known) {
+        if (content.stop) {
+            return StopMessage(*content.stop, fileName);
+        }
+        return FileMessage{"unknown file format", "Error"};
+    }
+    if (targets.clear) {
+        targets.clear();
+    }
+    targets.table.TakeFileCaptions(content.captions);
+    // The rows reach the table in one piece, also when a line ends the load.
+    targets.table.BeginBatch();
+    try {
+        ShowDataLines(content, targets, options);
+    } catch (...) {
+        targets.table.EndBatch();
+        throw;
+    }
+    targets.table.EndBatch();
+    if (content.stop) {
+        return StopMessage(*content.stop, fileName);
+    }
+    return std::nullopt;
+}
 
 std::optional<FileMessage> LoadDataSetFile(const std::string& path,
                                            const DataSetLoadTargets& targets,
@@ -250,12 +189,21 @@ std::optional<FileMessage> LoadDataSetFile(const std::string& path,
         int fd;
         ~Closer() { close(fd); }
     } closer{fd};
-    try {
-        Loader(fd, path, targets, options).Run();
-    } catch (const LoadStop& stop) {
-        return stop.message;
-    }
-    return std::nullopt;
+    // Read as far as the reader goes: a large file that is no data-set file ends at
+    // its first words.
+    std::vector<char> buffer(kReadChunk);
+    DataSetFileScanner in([&](int& error) -> std::string_view {
+        ssize_t got = 0;
+        do {
+            got = read(fd, buffer.data(), buffer.size());
+        } while (got < 0 && errno == EINTR);
+        if (got < 0) {
+            error = errno;
+            return {};
+        }
+        return {buffer.data(), static_cast<size_t>(got)};
+    });
+    return ShowDataSetFile(ParseDataSetFile(in), path, targets, options);
 }
 
 }  // namespace vx

@@ -1,14 +1,8 @@
 #include "datasets/DataSetFileScanner.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-
 namespace vx {
 
 namespace {
-
-constexpr size_t kBufferSize = 64 * 1024;
 
 bool IsBlank(int c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
@@ -16,26 +10,23 @@ bool IsBlank(int c) {
 
 }  // namespace
 
-DataSetFileScanner::DataSetFileScanner(int fd) : fd_(fd), buffer_(kBufferSize) {}
+DataSetFileScanner::DataSetFileScanner(Source source) : source_(std::move(source)) {}
+
+DataSetFileScanner::DataSetFileScanner(std::string_view bytes) : bytes_(bytes) {}
 
 int DataSetFileScanner::Peek() {
-    if (position_ == size_ && !exhausted_) {
-        ssize_t got = 0;
-        do {
-            got = read(fd_, buffer_.data(), buffer_.size());
-        } while (got < 0 && errno == EINTR);
+    if (position_ == bytes_.size() && source_) {
+        bytes_ = source_(readError_);
         position_ = 0;
-        size_ = got > 0 ? static_cast<size_t>(got) : 0;
-        if (got <= 0) {
-            exhausted_ = true;
-            readError_ = got < 0 ? errno : 0;
+        if (bytes_.empty()) {
+            source_ = nullptr;  // the end, or a failed read: nothing more comes
         }
     }
-    return position_ < size_ ? static_cast<unsigned char>(buffer_[position_]) : -1;
+    return position_ < bytes_.size() ? static_cast<unsigned char>(bytes_[position_]) : -1;
 }
 
 void DataSetFileScanner::Take() {
-    if (buffer_[position_++] == '\n') {
+    if (bytes_[position_++] == '\n') {
         ++line_;
     }
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace vx {
 
@@ -16,8 +17,14 @@ class DataSetFileScanner {
     static constexpr size_t kMaxFieldLength = 48;
     enum class Result { Ok, TooLong, ReadFailed };
 
-    // Reads from the open file descriptor fd, which stays the caller's.
-    explicit DataSetFileScanner(int fd);
+    // Gives the next bytes of the file, empty at its end; a read that fails sets
+    // `error` to its errno, and the bytes end there.
+    using Source = std::function<std::string_view(int& error)>;
+
+    // Reads the bytes the source gives, as they are needed.
+    explicit DataSetFileScanner(Source source);
+    // Reads bytes already in memory; they must outlive the scanner.
+    explicit DataSetFileScanner(std::string_view bytes);
 
     // TooLong stops the read at the first character beyond the limit.
     Result Word(std::string& word);
@@ -34,12 +41,10 @@ class DataSetFileScanner {
     int Peek();
     void Take();
 
-    int fd_;
-    std::vector<char> buffer_;
+    Source source_;
+    std::string_view bytes_;
     size_t position_ = 0;
-    size_t size_ = 0;
     bool atEnd_ = false;
-    bool exhausted_ = false;
     int line_ = 1;
     int textLine_ = 1;
     int readError_ = 0;

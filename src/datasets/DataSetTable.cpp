@@ -1,10 +1,16 @@
 #include "datasets/DataSetTable.h"
 
+#include "base/LocaleFormat.h"
 #include "chart/DisplayModes.h"
-#include "measurement/ValueFormat.h"
-#include "measurement/ValueText.h"
+#include "measurement/DataSetStore.h"
 
 namespace vx {
+
+static_assert(kTableColumns == 1 + kRecordTexts.size());
+
+namespace {
+constexpr int kValueColumn = 4;
+}  // namespace
 
 DataSetTable::DataSetTable(DataSetRows& rows, ChartModel& chart, MessageSink& messages,
                            std::function<std::array<bool, kSeriesCount>()> shownSeries)
@@ -16,28 +22,14 @@ void DataSetTable::AddDataLine(const TMeasData& meas, int n, int a, int graficMo
         a = 0;
     }
     const tDataListArray& record = meas.dataList[a];
-    const auto text = [&](SeriesRole role) -> const std::string& {
-        return SeriesText(record, role);
-    };
-    Append({std::to_string(n + 1), record.date, record.time, record.ms, text(SeriesValue),
-            text(SeriesMin), text(SeriesMax), text(SeriesMinAvr), text(SeriesMaxAvr)});
-
+    AddRow(std::to_string(n + 1), record);
     const double t = record.timeStamp;
     if (n == 0) {
         baseTime = t;
     }
-    const double x = IsNumberAxis(graficMode) ? n + 1 : (t - baseTime) * 86400.0;
-    const std::array<bool, kSeriesCount> shown = shownSeries_();
-    const std::string_view separator = ProcessDecimalSeparator();
-    for (int k = 0; k < kSeriesCount; ++k) {
-        // A text that is no number (an empty record) gets no point.
-        if (!shown[k]) {
-            continue;
-        }
-        if (const auto y = ParseValueText(text(static_cast<SeriesRole>(k)), separator)) {
-            chart_.AddPoint(static_cast<SeriesRole>(k), x, *y);
-        }
-    }
+    // A text that is no number (an empty record) gets no point.
+    AddPoints(record, IsNumberAxis(graficMode) ? n + 1 : (t - baseTime) * 86400.0,
+              ProcessDecimalSeparator());
 }
 
 void DataSetTable::AddBlankLine() {
@@ -50,6 +42,29 @@ void DataSetTable::BuildHeader(const std::string& unitText, int graficMode) {
     chart_.SetBottomAxis(BottomAxisFor(graficMode));
     rows_.SetCaptions(3, {"[Diff] = ms", valueHeading, "[Min] = " + unitText, "[Max] = " + unitText,
                           "[MinFilt] = " + unitText, "[MaxFilt] = " + unitText});
+}
+
+void DataSetTable::TakeFileCaptions(const std::vector<std::string>& captions) {
+    if (captions.size() >= kValueColumn) {
+        chart_.SetLeftAxisTitle(captions[kValueColumn - 1]);
+    }
+    if (captions.size() == kTableColumns - 1) {
+        rows_.SetCaptions(1, captions);
+    }
+}
+
+void DataSetTable::AddRow(std::string caption, const tDataListArray& record) {
+    TableRow row;
+    row[0] = std::move(caption);
+    for (size_t c = 0; c < kRecordTexts.size(); ++c) {
+        row[1 + c] = record.*kRecordTexts[c];
+    }
+    Append(std::move(row));
+}
+
+void DataSetTable::AddPoints(const tDataListArray& record, double x, std::string_view separator,
+                             NotANumber notANumber) {
+    AddRecordPoints(record, x, chart_.SeriesFor(shownSeries_()), separator, notANumber);
 }
 
 void DataSetTable::BeginBatch() {

@@ -3,17 +3,20 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/MessageSink.h"
 #include "chart/ChartModel.h"
 #include "datasets/DataSetRows.h"
 #include "measurement/MeasData.h"
+#include "measurement/RecordPoints.h"
 
 namespace vx {
 
-// Lists recorded data sets: one table row per data set, and its values as chart
-// points in the series whose check boxes are ticked at that moment.
+// Lists data sets: one table row per data set, and its values as chart points in the
+// series whose check boxes are ticked at that moment. Recorded and loaded data sets
+// take the same way; each brings its own row caption and place on the bottom axis.
 class DataSetTable {
   public:
     // shownSeries tells, in series order, which display check boxes are ticked.
@@ -25,6 +28,17 @@ class DataSetTable {
     void AddBlankLine();
     // Column captions and axis titles for the instrument's unit.
     void BuildHeader(const std::string& unitText, int graficMode);
+    // The captions a data-set file brought, column 1 on. The table takes them when all
+    // eight are there; the chart's left axis takes the value column's as soon as it is.
+    void TakeFileCaptions(const std::vector<std::string>& captions);
+
+    // The data set's row: `caption` in column 0, then its texts.
+    void AddRow(std::string caption, const tDataListArray& record);
+    // The data set's points at x; the value texts are read with `separator`
+    // (AddRecordPoints).
+    void AddPoints(const tDataListArray& record, double x, std::string_view separator,
+                   NotANumber notANumber = nullptr);
+    bool HasSeries() const { return chart_.HasSeries(); }
 
     // Rows added between these two reach the view in one piece.
     void BeginBatch();

@@ -1,23 +1,8 @@
 #include "measurement/DataSetStore.h"
 
 #include <algorithm>
-#include <array>
 
 namespace vx {
-
-namespace {
-constexpr std::array<std::string tDataListArray::*, kSeriesCount> kSeriesFields = {
-    &tDataListArray::value, &tDataListArray::min, &tDataListArray::max, &tDataListArray::minAvr,
-    &tDataListArray::maxAvr};
-}  // namespace
-
-const std::string& SeriesText(const tDataListArray& record, SeriesRole role) {
-    return record.*kSeriesFields[role];
-}
-
-std::string& SeriesText(tDataListArray& record, SeriesRole role) {
-    return record.*kSeriesFields[role];
-}
 
 DataSetStore::DataSetStore(int32_t size) : records_(static_cast<size_t>(size)) {}
 

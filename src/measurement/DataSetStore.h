@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,10 +16,18 @@ struct tDataListArray {
     double timeStamp = 0.0;
 };
 
-// The five measured values of a record in series order (SeriesRole): the order in
-// which the table, the chart and the data-set files list them.
-const std::string& SeriesText(const tDataListArray& record, SeriesRole role);
-std::string& SeriesText(tDataListArray& record, SeriesRole role);
+// A data set's texts in the order every listing of data sets shows them: the table's
+// columns 1 to 8, fields 2 to 9 of a data-set file line, the clipboard. Date, time and
+// milliseconds, then the five measured values in series order.
+inline constexpr std::array<std::string tDataListArray::*, 8> kRecordTexts = {
+    &tDataListArray::date, &tDataListArray::time, &tDataListArray::ms,     &tDataListArray::value,
+    &tDataListArray::min,  &tDataListArray::max,  &tDataListArray::minAvr, &tDataListArray::maxAvr};
+inline constexpr std::size_t kFirstSeriesText = 3;
+
+// The measured value that the series plots.
+inline const std::string& SeriesText(const tDataListArray& record, SeriesRole role) {
+    return record.*kRecordTexts[kFirstSeriesText + role];
+}
 
 // The recorded data sets: a fixed number of records used round, the index of the
 // newest data set (-1 for none) and whether recording has wrapped round to record 0.

@@ -6,6 +6,7 @@
 
 #include "chart/DisplayModes.h"
 #include "device/StreamPacket.h"
+#include "measurement/RecordPoints.h"
 #include "measurement/ValueText.h"
 
 namespace vx {
@@ -217,10 +218,10 @@ void SampleProcessor::RecordDataSet(TMeasData& meas, int16_t lastRaw, double dif
         }
         return;
     }
-    FeedChart(meas);
+    FeedChart(meas, r);
 }
 
-void SampleProcessor::FeedChart(TMeasData& meas) {
+void SampleProcessor::FeedChart(TMeasData& meas, const tDataListArray& record) {
     const std::array<ChartSeries*, kSeriesCount> series = host_.AutoRunSeries();
     const bool numberAxis = IsNumberAxis(settings_.graficMode);
     // The time axis counts seconds from the oldest data set of the store, as the table
@@ -254,16 +255,7 @@ void SampleProcessor::FeedChart(TMeasData& meas) {
             }
         }
         const double x = numberAxis ? newest : (meas.sampleTime - origin) * 86400.0;
-        const std::string_view separator = ProcessDecimalSeparator();
-        for (size_t k = 0; k < series.size(); ++k) {
-            if (series[k] == nullptr) {
-                continue;
-            }
-            if (const auto y = ParseValueText(SeriesText(store[newest], static_cast<SeriesRole>(k)),
-                                              separator)) {
-                series[k]->Add(x, *y);
-            }
-        }
+        AddRecordPoints(record, x, series, ProcessDecimalSeparator());
     }
     if (newest == 0) {
         host_.RescaleChartAxes();

@@ -70,7 +70,8 @@ class SampleProcessor {
     // What asked for a data set; the instrument's key wins over the button.
     enum class Trigger { Automatic, Button, Key };
     void RecordDataSet(TMeasData& meas, int16_t lastRaw, double diff, Trigger trigger);
-    void FeedChart(TMeasData& meas);
+    // Plots the record an automatic run has just stored.
+    void FeedChart(TMeasData& meas, const tDataListArray& record);
     void ReportCalibrationError();
 
     // Time stamp the automatic run's points on the time axis count from.

@@ -5,7 +5,6 @@
 #include "datasets/DataSetFileFixture.h"
 #include "datasets/DataSetFileFormat.h"
 #include "datasets/DataSetFileReader.h"
-#include "datasets/DataSetFileSave.h"
 #include "datasets/DataSetTable.h"
 #include "measurement/ValueFormat.h"
 #include "support/StoreIndex.h"
@@ -36,18 +35,18 @@ LocaleFormat GermanFormats() {
 
 class DataSetFileReaderTest : public ::testing::Test {
   protected:
-    void Prepare(int mode, std::array<bool, kSeriesCount> shown) {
+    void Prepare(int mode, std::array<bool, kSeriesCount> ticked) {
         chart.InitSeriesType(mode);
         options.graficMode = mode;
-        options.shownSeries = shown;
+        shown = ticked;
     }
 
     std::optional<FileMessage> Load(const std::string& bytes) {
-        test::WriteBytes(path, bytes);
-        return LoadPath(path.string());
+        return ShowDataSetFile(ParseDataSetFile(bytes), kFileName,
+                               {table, &m.meas, loadedDataShown}, options);
     }
     std::optional<FileMessage> LoadPath(const std::string& name) {
-        return LoadDataSetFile(name, {rows, chart, &m.meas, loadedDataShown}, options);
+        return LoadDataSetFile(name, {table, &m.meas, loadedDataShown}, options);
     }
     // The message a load that must fail with a conversion error reports.
     std::string ConversionError(const std::string& bytes) {
@@ -60,13 +59,14 @@ class DataSetFileReaderTest : public ::testing::Test {
     }
     const std::vector<ChartPoint>& Points(SeriesRole role) { return chart.Series(role)->Points(); }
 
+    static constexpr const char* kFileName = "data.txt";
     test::MeasFixture m;
     DataSetRows rows;
     ChartModel chart;
+    std::array<bool, kSeriesCount> shown = kAllSeries;
+    DataSetTable table{rows, chart, m.messages, [this] { return shown; }};
     bool loadedDataShown = false;
-    DataSetLoadOptions options{modeNumber, kAllSeries, GermanFormats(), ","};
-    test::TempFolder folder;
-    std::filesystem::path path = folder.Path() / "data.txt";
+    DataSetLoadOptions options{modeNumber, GermanFormats(), ","};
 };
 
 // The same data sets listed by the table while recording, written, and read back.
@@ -82,7 +82,7 @@ TEST_F(DataSetFileReaderTest, RoundTripInEachDisplayMode) {
         DataSetRows listedRows;
         ChartModel listedChart;
         listedChart.InitSeriesType(mode);
-        DataSetTable table(listedRows, listedChart, written.messages, [] { return kAllSeries; });
+        DataSetTable listed(listedRows, listedChart, written.messages, [] { return kAllSeries; });
         for (int i = 0; i < kCount; ++i) {
             const double stamp = MillisecondsToDateTime(startMs + i * 1237);
             const std::string v =
@@ -93,19 +93,18 @@ TEST_F(DataSetFileReaderTest, RoundTripInEachDisplayMode) {
                  std::to_string(1000 + i * 1237 % 1000).substr(1), v, v, " " + v, v, v},
                 stamp);
             test::SetNewest(written.meas.dataList, i);
-            table.AddDataLine(written.meas, i, i, mode);
+            listed.AddDataLine(written.meas, i, i, mode);
         }
-        table.BuildHeader("N", mode);
+        listed.BuildHeader("N", mode);
         std::vector<std::string> lines;
         BuildDataLines(lines, listedRows.Captions(), 100, &written.meas);
-        ASSERT_EQ(SaveDataLines(path.string(), lines), std::nullopt);
 
         test::MeasFixture loaded;
         rows.Clear();
         Prepare(mode, kAllSeries);
-        ASSERT_EQ(
-            LoadDataSetFile(path.string(), {rows, chart, &loaded.meas, loadedDataShown}, options),
-            std::nullopt);
+        ASSERT_EQ(ShowDataSetFile(ParseDataSetFile(EncodeDataLines(lines)), kFileName,
+                                  {table, &loaded.meas, loadedDataShown}, options),
+                  std::nullopt);
 
         EXPECT_EQ(loaded.meas.dataList.GetDataIndex(), kCount - 1);
         EXPECT_FALSE(loaded.meas.dataList.IsDataWrapped());
@@ -146,10 +145,9 @@ TEST_F(DataSetFileReaderTest, FullWrappedStoreLoadsInChronologicalOrder) {
     test::SetNewest(written.meas.dataList, 5, true);
     std::vector<std::string> lines;
     BuildDataLines(lines, test::kCaptionsN, 100, &written.meas);
-    ASSERT_EQ(SaveDataLines(path.string(), lines), std::nullopt);
 
     Prepare(modeTime, kMeanOnly);
-    ASSERT_EQ(LoadPath(path.string()), std::nullopt);
+    ASSERT_EQ(Load(EncodeDataLines(lines)), std::nullopt);
     EXPECT_EQ(m.meas.dataList.GetDataIndex(), 10239);
     EXPECT_EQ(rows.Count(), 10241);
     EXPECT_EQ(m.meas.dataList[0].ms, "6");
@@ -198,6 +196,7 @@ TEST_F(DataSetFileReaderTest, DocumentedExample) {
 }
 
 TEST_F(DataSetFileReaderTest, FilesThatAreNotReadAtAll) {
+    test::TempFolder folder;
     std::filesystem::create_directories(folder.Path() / "dir");
     const FileMessage unknown{"unknown file format", "Error"};
     const FileMessage notFound{"File not found", "ERROR"};
@@ -367,7 +366,7 @@ TEST_F(DataSetFileReaderTest, HostileFilesStopWithAMessage) {
         garbage += static_cast<char>(seed >> 24);
     }
     const auto lineMessage = [&](int line, const std::string& what) {
-        return FileMessage{"Line " + std::to_string(line) + " of the file " + path.string() + what,
+        return FileMessage{"Line " + std::to_string(line) + " of the file " + kFileName + what,
                            "Error"};
     };
     const std::string wordLimit =
@@ -414,13 +413,39 @@ TEST_F(DataSetFileReaderTest, HostileFilesStopWithAMessage) {
     EXPECT_GE(rows.Count(), 1);
 }
 
+// The row of the line the reading stops in shows what was read of it (date and time
+// only together); the line never reaches the store or the chart.
+TEST_F(DataSetFileReaderTest, LineTheReadingStopsInShowsWhatWasRead) {
+    struct Case {
+        std::string rest;
+        TableRow row;
+    };
+    const std::vector<Case> cases = {
+        {"08.12.2026\t14:03:28\t875\t 5,00\t" + std::string(1000, '1'),
+         {"2", "08.12.2026", "14:03:28", "875", "5,00", "", "", "", ""}},
+        {"08.12.2026\t" + std::string(49, '1'), {"2", "", "", "", "", "", "", "", ""}},
+    };
+    for (const Case& c : cases) {
+        rows.Clear();
+        m.meas.dataList.ClearDataIndex();
+        Prepare(modeNumber, kAllSeries);
+        EXPECT_TRUE(Load(kHeader + DataLine("1", "14:03:27") + "2\t" + c.rest));
+        ASSERT_EQ(rows.Count(), 2);
+        EXPECT_EQ(rows.Row(1), c.row);
+        EXPECT_EQ(m.meas.dataList.GetDataIndex(), 0);
+        EXPECT_EQ(Points(SeriesValue).size(), 1u);
+    }
+}
+
 TEST_F(DataSetFileReaderTest, WithoutMeasurementObjectOrSeriesOnlyTheTable) {
     options.graficMode = modeTime;
     ASSERT_FALSE(chart.HasSeries());
-    EXPECT_EQ(LoadDataSetFile(path.string(), {rows, chart, nullptr, loadedDataShown}, options),
+    test::TempFolder folder;
+    EXPECT_EQ(LoadDataSetFile((folder.Path() / "missing.txt").string(),
+                              {table, nullptr, loadedDataShown}, options),
               FileMessage({"File not found", "ERROR"}));
-    test::WriteBytes(path, kExampleFile);
-    EXPECT_EQ(LoadDataSetFile(path.string(), {rows, chart, nullptr, loadedDataShown}, options),
+    EXPECT_EQ(ShowDataSetFile(ParseDataSetFile(kExampleFile), kFileName,
+                              {table, nullptr, loadedDataShown}, options),
               std::nullopt);
     EXPECT_EQ(rows.Count(), 3);
     EXPECT_EQ(rows.Row(1)[4], "25,40");

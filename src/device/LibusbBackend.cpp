@@ -371,13 +371,23 @@ bool LibusbBackend::SubmitStreamRead(StreamRead& read, size_t length) {
 
 // The transfers the worker threads use are made with the device's opening and
 // freed with its closing: CancelTransfers may reach them from another thread at any
-// time in between.
+// time in between. Each names the device at once: before its first submission a
+// cancel finds its context through it (libusb before 1.0.25).
 bool LibusbBackend::AllocateTransfers() {
     replyRead_ = libusb_alloc_transfer(0);
     bool allocated = replyRead_ != nullptr;
+    if (allocated) {
+        libusb_fill_bulk_transfer(replyRead_, handle_, pipes_.r1, nullptr, 0, MarkDone, &replyDone_,
+                                  0);
+    }
     for (StreamRead& read : stream_) {
         read.transfer = libusb_alloc_transfer(0);
-        allocated &= read.transfer != nullptr;
+        if (read.transfer == nullptr) {
+            allocated = false;
+            continue;
+        }
+        libusb_fill_bulk_transfer(read.transfer, handle_, pipes_.r2, nullptr, 0, MarkDone,
+                                  &read.done, 0);
     }
     return allocated;
 }

@@ -25,7 +25,6 @@ class NullEvents final : public LinkEvents {
     void FirmwareTextReceived(const std::string&) override {}
     void DeviceErrorTextReceived(const std::string&) override {}
     void DataErrorOccurred(const DataErrorNotice&) override {}
-    void ReplyDecoded(const DecodedReply&) override {}
 };
 
 class AlwaysLinked final : public LinkGuard {
@@ -58,7 +57,7 @@ struct BenchLink {
     NullEvents events;
     AlwaysLinked guard;
     UnitUSB usb{instrument, messages, events, guard};
-    CommandProtocol protocol{usb, messages, events};
+    CommandProtocol protocol{usb, messages, events, [](std::function<void()>) {}};
     ManualTimerFactory timers;
 };
 

@@ -86,6 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!link.protocol.ReadReply()) {
             break;
         }
+        link.ui.RunPosted();  // the decoded reply lands as on the user-interface thread
     }
     CheckParameters(link.protocol.Parameters());
 
@@ -96,6 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string_view bytes = frames.Bytes(frame.size());
         std::copy(bytes.begin(), bytes.end(), frame.begin());
         link.protocol.DecodeReply(frame);
+        link.ui.RunPosted();
         CheckNumber(frame);
     }
     CheckParameters(link.protocol.Parameters());

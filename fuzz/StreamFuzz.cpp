@@ -136,6 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string_view code = kCalibration[in.Byte() % kCalibration.size()].first;
         Reply(link.protocol, code, in.Until('\0').substr(0, 26));
     }
+    link.ui.RunPosted();  // the decoded replies land as on the user-interface thread
 
     vx::ValueFormatter formatter{link.protocol.Parameters().nominalValue,
                                  [] { return std::string_view("."); }};

@@ -19,10 +19,10 @@
 #include <thread>
 
 #include "base/ManualTimer.h"
+#include "base/PostedWork.h"
 #include "device/LibusbBackend.h"
 #include "device/Recording.h"
 #include "device/ReplayBackend.h"
-#include "device/ReplyQueue.h"
 #include "device/SessionRecorder.h"
 #include "device/SimulatedInstrument.h"
 #include "device/UsbBusAccess.h"
@@ -80,14 +80,6 @@ class ConsoleEvents final : public vx::LinkEvents {
     void DataErrorOccurred(const vx::DataErrorNotice& notice) override {
         fmt::print(stderr, "[{}] {}\n", notice.caption, notice.text);
     }
-    void ReplyDecoded(const vx::DecodedReply& reply) override { replies_.Push(reply); }
-    // The main thread, between its start-up ticks.
-    void ApplyReplies(vx::CommandProtocol& protocol) {
-        replies_.Drain([&](const vx::DecodedReply& reply) { protocol.ApplyReply(reply); });
-    }
-
-  private:
-    vx::ReplyQueue replies_;
 };
 
 // Remembers how the last open went, for the diagnosis.
@@ -99,6 +91,7 @@ class OpenWatch final : public vx::UsbBackend {
                                 std::chrono::milliseconds timeout) override {
         return device_.Transfer(pipe, buffer, timeout);
     }
+    void CancelTransfers() override { device_.CancelTransfers(); }
     void Close() override { device_.Close(); }
     vx::OpenOutcome Outcome() const { return outcome_; }
 
@@ -214,7 +207,9 @@ StreamCount CountStream(vx::TMeasData& meas, std::chrono::seconds duration) {
 }
 
 // Runs the session on an opened link; the exit code.
-int RunSession(vx::DeviceLink& link, ConsoleEvents& events, vx::ManualTimerFactory& timers,
+// The main thread plays the user-interface thread: between its start-up ticks it runs
+// what the command thread posted.
+int RunSession(vx::DeviceLink& link, vx::PostedWork& posted, vx::ManualTimerFactory& timers,
                std::chrono::seconds streamTime) {
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     vx::TMeasData& meas = *link.MeasData();
@@ -224,7 +219,7 @@ int RunSession(vx::DeviceLink& link, ConsoleEvents& events, vx::ManualTimerFacto
             return kExitNoAnswer;
         }
         std::this_thread::sleep_for(10ms);
-        events.ApplyReplies(link.Protocol());
+        posted.RunPosted();
         timers.Tick();
     }
     PrintParameters(link.Protocol().Parameters());
@@ -309,8 +304,9 @@ int main(int argc, char** argv) {
     OpenWatch watch(options.record ? static_cast<vx::UsbBackend&>(recorder) : *device);
     ConsoleMessages messages;
     ConsoleEvents events;
+    vx::PostedWork posted;
     vx::ManualTimerFactory timers;
-    vx::DeviceLink link(watch, messages, events, timers);
+    vx::DeviceLink link(watch, messages, events, posted.Poster(), timers);
 
     if (!link.Start(1)) {
         if (usb != nullptr) {
@@ -329,7 +325,7 @@ int main(int argc, char** argv) {
         backendName += ", " + usb->LastScan().back();
     }
     const auto streamTime = std::chrono::seconds(options.seconds.value_or(options.record ? 10 : 1));
-    int code = RunSession(link, events, timers, streamTime);
+    int code = RunSession(link, posted, timers, streamTime);
     link.Shutdown();
     // A session that went wrong is recorded too: that is when it is needed most.
     if (options.record && !WriteRecordingFile(recordFile, *options.record,

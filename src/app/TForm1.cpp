@@ -13,7 +13,9 @@ TForm1::TForm1(TForm1Services services, QWidget* parent)
     : QWidget(parent),
       services_(std::move(services)),
       store_(services_.settings, services_.folders, services_.messages),
-      link_(services_.backend, services_.messages, *this, services_.timers),
+      link_(
+          services_.backend, services_.messages, *this,
+          [this](std::function<void()> work) { PostToWindow(std::move(work)); }, services_.timers),
       formatter_(link_.Protocol().Parameters().nominalValue),
       processor_(link_.Protocol(), formatter_, services_.settings, *this, services_.messages),
       table_(tableRows_, chart_, services_.messages, [this] { return ShownSeries(); }) {

@@ -143,11 +143,12 @@ class TForm1 : public QWidget, public TForm1Controls, private LinkEvents, privat
     void FillLanguageList(const IniFile& languageFile);
     std::array<bool, kSeriesCount> ShownSeries() const;
 
-    // LinkEvents: queued to the user-interface thread.
+    // Runs work from another thread on this one, through the event loop.
+    void PostToWindow(std::function<void()> work);
+    // LinkEvents.
     void FirmwareTextReceived(const std::string& text) override;
     void DeviceErrorTextReceived(const std::string& text) override;
     void DataErrorOccurred(const DataErrorNotice& notice) override;
-    void ReplyDecoded(const DecodedReply& reply) override;
     // ProcessingHost.
     void ConnectionLost() override;
     void TypeText(const std::string& text) override;

@@ -214,53 +214,42 @@ void TForm1::SendWithHandshake(std::string_view code) {
     protocol.SendCommand(code);
 }
 
-// What the link hands over from its worker threads arrives here, queued to the
-// user-interface thread.
+void TForm1::PostToWindow(std::function<void()> work) {
+    QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
+}
+
+// The texts of the instrument's replies, on this thread as their replies are applied.
 void TForm1::FirmwareTextReceived(const std::string& text) {
-    QMetaObject::invokeMethod(
-        this, [this, text] { Label1->setText(Text(text)); }, Qt::QueuedConnection);
+    Label1->setText(Text(text));
 }
 
 void TForm1::DeviceErrorTextReceived(const std::string& text) {
-    QMetaObject::invokeMethod(
-        this,
-        [this, text] {
-            ErrorString->setText(Text(text));
-            ErrorString->repaint();
-        },
-        Qt::QueuedConnection);
+    ErrorString->setText(Text(text));
+    ErrorString->repaint();
 }
 
-void TForm1::ReplyDecoded(const DecodedReply& reply) {
-    QMetaObject::invokeMethod(
-        this, [this, reply] { link_.Protocol().ApplyReply(reply); }, Qt::QueuedConnection);
-}
-
+// A data error comes from the thread whose transfer failed.
 void TForm1::DataErrorOccurred(const DataErrorNotice& notice) {
-    QMetaObject::invokeMethod(
-        this,
-        [this, notice] {
-            if (closed_) {
-                return;
-            }
-            services_.messages.Show(
-                notice.text, notice.caption, MessageIcon::None,
-                [window = QPointer(this), exit = notice.exitAfterSave] {
-                    // The box has no owner: the window may be closed
-                    // or gone.
-                    if (window == nullptr || window->closed_) {
-                        return;
-                    }
-                    // The program ends only once the user has
-                    // read where the data sets are.
-                    window->ForcedSave([end = window->services_.endProgram, exit] {
-                        if (exit) {
-                            end(0);
-                        }
-                    });
-                });
-        },
-        Qt::QueuedConnection);
+    PostToWindow([this, notice] {
+        if (closed_) {
+            return;
+        }
+        services_.messages.Show(notice.text, notice.caption, MessageIcon::None,
+                                [window = QPointer(this), exit = notice.exitAfterSave] {
+                                    // The box has no owner: the window may be closed
+                                    // or gone.
+                                    if (window == nullptr || window->closed_) {
+                                        return;
+                                    }
+                                    // The program ends only once the user has
+                                    // read where the data sets are.
+                                    window->ForcedSave([end = window->services_.endProgram, exit] {
+                                        if (exit) {
+                                            end(0);
+                                        }
+                                    });
+                                });
+    });
 }
 
 // What the sample processing reaches in the window.

@@ -71,8 +71,9 @@ int32_t TruncateToInt32(double x) {
 
 }  // namespace
 
-CommandProtocol::CommandProtocol(UnitUSB& usb, MessageSink& messages, LinkEvents& events)
-    : usb_(usb), messages_(messages), events_(events) {}
+CommandProtocol::CommandProtocol(UnitUSB& usb, MessageSink& messages, LinkEvents& events,
+                                 PostToUiThread postToUi)
+    : usb_(usb), messages_(messages), events_(events), postToUi_(std::move(postToUi)) {}
 
 void CommandProtocol::BeginLink() {
     commandPending = true;
@@ -181,21 +182,9 @@ std::optional<DecodedReply> CommandProtocol::DecodeFrame(const Frame& frame) {
 }
 
 void CommandProtocol::DecodeReply(const Frame& frame) {
-    const std::optional<DecodedReply> reply = DecodeFrame(frame);
-    if (!reply) {
-        return;
+    if (std::optional<DecodedReply> reply = DecodeFrame(frame)) {
+        postToUi_([this, reply = std::move(*reply)] { ApplyReply(reply); });
     }
-    switch (kReplyTable[reply->row].kind) {
-        case ReplyKind::FirmwareText:
-            events_.FirmwareTextReceived(std::get<std::string>(reply->value));
-            break;
-        case ReplyKind::DeviceErrorText:
-            events_.DeviceErrorTextReceived(std::get<std::string>(reply->value));
-            break;
-        default:
-            break;
-    }
-    events_.ReplyDecoded(*reply);
 }
 
 void CommandProtocol::ApplyReply(const DecodedReply& reply) {
@@ -203,17 +192,21 @@ void CommandProtocol::ApplyReply(const DecodedReply& reply) {
         return;
     }
     const ReplyRow& row = kReplyTable[reply.row];
-    StoreParameter(reply, row);
+    ApplyValue(reply, row);
     paramMask_ |= row.maskBit;
     replyReceived_[reply.row] = true;
 }
 
-// The value has the type DecodeFrame gives the row's kind.
-void CommandProtocol::StoreParameter(const DecodedReply& reply, const ReplyRow& row) {
+// Into its parameter or its label. The value has the type DecodeFrame gives the
+// row's kind.
+void CommandProtocol::ApplyValue(const DecodedReply& reply, const ReplyRow& row) {
     switch (row.kind) {
         case ReplyKind::FirmwareText:
+            events_.FirmwareTextReceived(std::get<std::string>(reply.value));
+            break;
         case ReplyKind::DeviceErrorText:
-            break;  // their texts went to the labels
+            events_.DeviceErrorTextReceived(std::get<std::string>(reply.value));
+            break;
         case ReplyKind::Number:
             params_.*row.number = std::get<double>(reply.value);
             break;

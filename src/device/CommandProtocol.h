@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/MessageSink.h"
+#include "base/PostToUiThread.h"
 #include "device/DecodedReply.h"
 #include "device/DeviceParameters.h"
 #include "device/Frame.h"
@@ -25,7 +26,9 @@ class CommandProtocol final : public DeviceParameterSource {
     static constexpr uint32_t kAllParameters = 0x3FFFC7;
     static constexpr int kStartupQueries = static_cast<int>(kReplyTable.size());
 
-    CommandProtocol(UnitUSB& usb, MessageSink& messages, LinkEvents& events);
+    // Decoded replies reach the user-interface thread through postToUi.
+    CommandProtocol(UnitUSB& usb, MessageSink& messages, LinkEvents& events,
+                    PostToUiThread postToUi);
 
     // User-interface thread.
     void SendCommand(std::string_view code, std::string_view parameter = {});
@@ -37,15 +40,16 @@ class CommandProtocol final : public DeviceParameterSource {
     // Command thread: one reply read and decoded. False when the read failed and the
     // thread is to end.
     bool ReadReply();
-    // Command thread: hands a reply of the table, decoded, to the user-interface thread
-    // (LinkEvents::ReplyDecoded), together with its label text if it has one.
+    // Command thread: posts a reply of the table, decoded, to the user-interface
+    // thread, which applies it (ApplyReply).
     void DecodeReply(const Frame& frame);
     // The decoding alone: nothing for "#NOP" and codes outside the table.
     static std::optional<DecodedReply> DecodeFrame(const Frame& frame);
 
-    // User-interface thread: stores a decoded reply, then sets its parameter mask bit
-    // and its reply flag. The device parameters, the mask and the flags are written
-    // and read on this thread only, so the command thread never races a reader.
+    // User-interface thread: stores a decoded reply, or hands its text to the label,
+    // then sets its parameter mask bit and its reply flag. The device parameters, the
+    // mask and the flags are written and read on this thread only, so the command
+    // thread never races a reader.
     void ApplyReply(const DecodedReply& reply);
 
     static double ParseNumber(const Frame& frame);
@@ -63,11 +67,12 @@ class CommandProtocol final : public DeviceParameterSource {
     std::atomic<bool> commandPending{false};
 
   private:
-    void StoreParameter(const DecodedReply& reply, const ReplyRow& row);
+    void ApplyValue(const DecodedReply& reply, const ReplyRow& row);
 
     UnitUSB& usb_;
     MessageSink& messages_;
     LinkEvents& events_;
+    const PostToUiThread postToUi_;
     // User-interface thread only.
     DeviceParameters params_;
     uint32_t paramMask_ = 0;

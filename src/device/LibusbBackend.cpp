@@ -102,6 +102,7 @@ LibusbBackend::~LibusbBackend() {
 
 OpenOutcome LibusbBackend::Open() {
     Close();
+    cancelled_ = false;
     scan_.clear();
     usbId_ = usbIdSource_();
     if (libusb_init(&context_) != 0) {
@@ -140,6 +141,9 @@ OpenOutcome LibusbBackend::Open() {
         deniedLookalike |= verdict == Verdict::Denied;
     }
     libusb_free_device_list(devices, 1);
+    if (outcome == OpenOutcome::Opened && !AllocateTransfers()) {
+        outcome = OpenOutcome::SetupFailed;
+    }
     // A device that may be the instrument but cannot be looked at is most likely
     // the instrument without its udev rule.
     if (outcome == OpenOutcome::NotFound && deniedLookalike) {
@@ -203,7 +207,7 @@ LibusbBackend::Verdict LibusbBackend::Examine(libusb_device* device, std::string
     claimed_ = true;
     pipes_ = std::get<InstrumentPipes>(layout);
     const int packetSize = libusb_get_max_packet_size(device, pipes_.r1);
-    replyPacketSize_ = static_cast<size_t>(std::max(packetSize, kReplyPart));
+    replyPacket_.resize(static_cast<size_t>(std::max(packetSize, kReplyPart)));
     why = byId ? "taken (UsbId)" : "taken (OS 2.0 GUID)";
     return Verdict::Taken;
 }
@@ -230,6 +234,9 @@ TransferResult LibusbBackend::Transfer(Pipe pipe, std::span<uint8_t> buffer,
     if (handle_ == nullptr) {
         return {TransferOutcome::StartFailed, 0};
     }
+    if (cancelled_.load()) {
+        return {TransferOutcome::Cancelled, 0};
+    }
     switch (pipe) {
         case Pipe::S1:
             return OneTransfer(pipes_.s1, buffer, timeout);
@@ -251,18 +258,33 @@ TransferResult LibusbBackend::OneTransfer(uint8_t endpoint, std::span<uint8_t> b
     libusb_fill_bulk_transfer(transfer, handle_, endpoint, buffer.data(),
                               static_cast<int>(buffer.size()), MarkDone, &done,
                               static_cast<unsigned>(timeout.count()));
-    if (libusb_submit_transfer(transfer) != 0) {
-        libusb_free_transfer(transfer);
-        return {TransferOutcome::StartFailed, 0};
-    }
-    WaitForCompletion(context_, transfer, done);
-    // A time-out, a stall and an unplugged device all end a started transfer unfinished.
-    const TransferResult result{transfer->status == LIBUSB_TRANSFER_COMPLETED
-                                    ? TransferOutcome::Completed
-                                    : TransferOutcome::NotCompleted,
-                                transfer->actual_length};
+    const TransferResult result = SubmitAndWait(transfer, done);
     libusb_free_transfer(transfer);
     return result;
+}
+
+TransferResult LibusbBackend::SubmitAndWait(libusb_transfer* transfer, int& done) {
+    done = 0;
+    if (libusb_submit_transfer(transfer) != 0) {
+        return {TransferOutcome::StartFailed, 0};
+    }
+    CancelIfStopping(transfer);
+    WaitForCompletion(context_, transfer, done);
+    if (cancelled_.load()) {
+        return {TransferOutcome::Cancelled, 0};
+    }
+    // A time-out, a stall and an unplugged device all end a started transfer unfinished.
+    return {transfer->status == LIBUSB_TRANSFER_COMPLETED ? TransferOutcome::Completed
+                                                          : TransferOutcome::NotCompleted,
+            transfer->actual_length};
+}
+
+// CancelTransfers may have looked at the transfer just before it was submitted, and
+// so left it alone: then its flag, set before, is seen here.
+void LibusbBackend::CancelIfStopping(libusb_transfer* transfer) {
+    if (cancelled_.load()) {
+        libusb_cancel_transfer(transfer);
+    }
 }
 
 // A device may send a reply longer than 16 bytes, or two replies, in one packet; a
@@ -272,13 +294,14 @@ TransferResult LibusbBackend::OneTransfer(uint8_t endpoint, std::span<uint8_t> b
 TransferResult LibusbBackend::ReadReply(std::span<uint8_t> buffer,
                                         std::chrono::milliseconds timeout) {
     if (replyRest_.empty()) {
-        std::vector<uint8_t> packet(replyPacketSize_);
-        const TransferResult result = OneTransfer(pipes_.r1, packet, timeout);
+        libusb_fill_bulk_transfer(replyRead_, handle_, pipes_.r1, replyPacket_.data(),
+                                  static_cast<int>(replyPacket_.size()), MarkDone, &replyDone_,
+                                  static_cast<unsigned>(timeout.count()));
+        const TransferResult result = SubmitAndWait(replyRead_, replyDone_);
         if (result.outcome != TransferOutcome::Completed || result.bytes == 0) {
             return {result.outcome, 0};
         }
-        packet.resize(static_cast<size_t>(result.bytes));
-        replyRest_ = std::move(packet);
+        replyRest_.assign(replyPacket_.begin(), replyPacket_.begin() + result.bytes);
     }
     return HandOutReply(buffer);
 }
@@ -313,6 +336,10 @@ TransferResult LibusbBackend::ReadStream(std::span<uint8_t> buffer,
     WaitForCompletionUntil(context_, oldest->transfer, oldest->done,
                            std::chrono::steady_clock::now() + timeout);
     oldest->inFlight = false;
+    // The reads behind it stay in flight until Close reaps them.
+    if (cancelled_.load()) {
+        return {TransferOutcome::Cancelled, 0};
+    }
     // A time-out, a stall and an unplugged device all end a started transfer unfinished.
     const bool completed = oldest->transfer->status == LIBUSB_TRANSFER_COMPLETED;
     const size_t bytes =
@@ -328,12 +355,6 @@ TransferResult LibusbBackend::ReadStream(std::span<uint8_t> buffer,
 }
 
 bool LibusbBackend::SubmitStreamRead(StreamRead& read, size_t length) {
-    if (read.transfer == nullptr) {
-        read.transfer = libusb_alloc_transfer(0);
-        if (read.transfer == nullptr) {
-            return false;
-        }
-    }
     read.buffer.resize(length);
     read.done = 0;
     // No time limit of its own: it may wait behind the others for a while.
@@ -344,7 +365,53 @@ bool LibusbBackend::SubmitStreamRead(StreamRead& read, size_t length) {
     }
     read.inFlight = true;
     read.submitted = ++streamSubmissions_;
+    CancelIfStopping(read.transfer);
     return true;
+}
+
+// The transfers the worker threads use are made with the device's opening and
+// freed with its closing: CancelTransfers may reach them from another thread at any
+// time in between. Each names the device at once: before its first submission a
+// cancel finds its context through it (libusb before 1.0.25).
+bool LibusbBackend::AllocateTransfers() {
+    replyRead_ = libusb_alloc_transfer(0);
+    bool allocated = replyRead_ != nullptr;
+    if (allocated) {
+        libusb_fill_bulk_transfer(replyRead_, handle_, pipes_.r1, nullptr, 0, MarkDone, &replyDone_,
+                                  0);
+    }
+    for (StreamRead& read : stream_) {
+        read.transfer = libusb_alloc_transfer(0);
+        if (read.transfer == nullptr) {
+            allocated = false;
+            continue;
+        }
+        libusb_fill_bulk_transfer(read.transfer, handle_, pipes_.r2, nullptr, 0, MarkDone,
+                                  &read.done, 0);
+    }
+    return allocated;
+}
+
+// The threads that wait for them have ended; only the stream's reads may be in flight.
+void LibusbBackend::FreeTransfers() {
+    EndStream();
+    libusb_free_transfer(replyRead_);
+    replyRead_ = nullptr;
+    for (StreamRead& read : stream_) {
+        libusb_free_transfer(read.transfer);
+        read.transfer = nullptr;
+    }
+}
+
+void LibusbBackend::CancelTransfers() {
+    if (handle_ == nullptr) {
+        return;
+    }
+    cancelled_.store(true);
+    libusb_cancel_transfer(replyRead_);
+    for (StreamRead& read : stream_) {
+        libusb_cancel_transfer(read.transfer);
+    }
 }
 
 // All reads are cancelled before any is waited for, so that Close waits for none of
@@ -360,14 +427,12 @@ void LibusbBackend::EndStream() {
             WaitForCompletion(context_, read.transfer, read.done);
             read.inFlight = false;
         }
-        libusb_free_transfer(read.transfer);
-        read.transfer = nullptr;
     }
 }
 
 void LibusbBackend::Close() {
     if (handle_ != nullptr) {
-        EndStream();
+        FreeTransfers();
         if (claimed_) {
             libusb_release_interface(handle_, 0);
         }

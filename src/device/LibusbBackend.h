@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -26,7 +27,8 @@ namespace vx {
 // size and hands them out 16 bytes at most per call (see ReadReply). The stream pipe keeps
 // kStreamReads reads in flight, so that reads always wait in the device while the caller handles
 // the packets before, or while a busy computer does not run it: the device holds a single packet
-// and drops it when the next is due.
+// and drops it when the next is due. CancelTransfers cancels the reply read and the stream reads
+// in flight; the threads waiting for them return at once.
 class LibusbBackend final : public UsbBackend {
   public:
     // Half a second of the stream at one packet per 10 ms: a busy computer may leave
@@ -44,6 +46,7 @@ class LibusbBackend final : public UsbBackend {
     OpenOutcome Open() override;
     TransferResult Transfer(Pipe pipe, std::span<uint8_t> buffer,
                             std::chrono::milliseconds timeout) override;
+    void CancelTransfers() override;
     // Cancels and reaps the stream reads, releases the interface, closes the device
     // and ends libusb; harmless when closed.
     void Close() override;
@@ -68,10 +71,14 @@ class LibusbBackend final : public UsbBackend {
     };
     TransferResult OneTransfer(uint8_t endpoint, std::span<uint8_t> buffer,
                                std::chrono::milliseconds timeout);
+    TransferResult SubmitAndWait(libusb_transfer* transfer, int& done);
+    void CancelIfStopping(libusb_transfer* transfer);
     TransferResult ReadReply(std::span<uint8_t> buffer, std::chrono::milliseconds timeout);
     TransferResult HandOutReply(std::span<uint8_t> buffer);
     TransferResult ReadStream(std::span<uint8_t> buffer, std::chrono::milliseconds timeout);
     bool SubmitStreamRead(StreamRead& read, size_t length);
+    bool AllocateTransfers();
+    void FreeTransfers();
     void EndStream();
 
     const std::function<std::optional<UsbId>()> usbIdSource_;
@@ -80,7 +87,13 @@ class LibusbBackend final : public UsbBackend {
     libusb_device_handle* handle_ = nullptr;
     bool claimed_ = false;
     InstrumentPipes pipes_;
-    size_t replyPacketSize_ = 0;
+    // Set by CancelTransfers, cleared by Open: every transfer ends or is refused.
+    std::atomic<bool> cancelled_{false};
+    // The reply read, its packet of the endpoint's size and its done flag: the command
+    // thread's while the link runs.
+    libusb_transfer* replyRead_ = nullptr;
+    std::vector<uint8_t> replyPacket_;
+    int replyDone_ = 0;
     // Command thread while the link runs; dropped by Close, after the threads ended.
     std::vector<uint8_t> replyRest_;
     std::array<StreamRead, kStreamReads> stream_;

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "device/DecodedReply.h"
-
 namespace vx {
 
 // A data error on the measuring stream (R2) or the command pipe (S1): the message to
@@ -14,17 +12,16 @@ struct DataErrorNotice {
     bool exitAfterSave = false;
 };
 
-// What the device link hands to the application. Called on worker threads too: an
-// implementation queues the work for the user-interface thread and returns at once.
+// What the device link tells the application.
 class LinkEvents {
   public:
     virtual ~LinkEvents() = default;
+    // On the user-interface thread, as the decoded reply is applied there.
     virtual void FirmwareTextReceived(const std::string& text) = 0;     // label "Firmware:"
     virtual void DeviceErrorTextReceived(const std::string& text) = 0;  // status label
+    // On the thread whose transfer failed, the measuring thread or the user-interface
+    // thread: an implementation that shows it queues the work and returns at once.
     virtual void DataErrorOccurred(const DataErrorNotice& notice) = 0;
-    // Every reply of the start-up table: the user-interface thread passes it, in the
-    // order received, to CommandProtocol::ApplyReply.
-    virtual void ReplyDecoded(const DecodedReply& reply) = 0;
 };
 
 }  // namespace vx

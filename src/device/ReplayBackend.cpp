@@ -52,6 +52,7 @@ ReplayBackend::ReplayBackend(const Recording& recording, Pacing pacing) : pacing
 OpenOutcome ReplayBackend::Open() {
     std::lock_guard lock(mutex_);
     open_ = true;
+    cancelled_ = false;
     halfFrames_.clear();
     replyReads_.clear();
     streamStart_ = Clock::now();
@@ -63,6 +64,14 @@ void ReplayBackend::Close() {
     {
         std::lock_guard lock(mutex_);
         open_ = false;
+    }
+    wake_.notify_all();
+}
+
+void ReplayBackend::CancelTransfers() {
+    {
+        std::lock_guard lock(mutex_);
+        cancelled_ = true;
     }
     wake_.notify_all();
 }
@@ -79,6 +88,9 @@ TransferResult ReplayBackend::Transfer(Pipe pipe, std::span<uint8_t> buffer,
             std::lock_guard lock(mutex_);
             if (!open_) {
                 return {TransferOutcome::StartFailed, 0};
+            }
+            if (cancelled_) {
+                return {TransferOutcome::Cancelled, 0};
             }
             halfFrames_.insert(halfFrames_.end(), buffer.begin(), buffer.end());
             if (halfFrames_.size() >= kFrameBytes) {
@@ -114,8 +126,11 @@ TransferResult ReplayBackend::ReadReply(std::span<uint8_t> buffer,
     const auto deadline = Clock::now() + timeout;
     readerWaiting_ = true;
     const bool arrived =
-        wake_.wait_until(lock, deadline, [this] { return !open_ || !replyReads_.empty(); });
+        wake_.wait_until(lock, deadline, [this] { return WaitEnded() || !replyReads_.empty(); });
     readerWaiting_ = false;
+    if (cancelled_) {
+        return {TransferOutcome::Cancelled, 0};
+    }
     if (!arrived || !open_) {
         return {TransferOutcome::NotCompleted, 0};
     }
@@ -129,10 +144,13 @@ TransferResult ReplayBackend::ReadReply(std::span<uint8_t> buffer,
 TransferResult ReplayBackend::ReadPacket(std::span<uint8_t> buffer,
                                          std::chrono::milliseconds timeout) {
     std::unique_lock lock(mutex_);
+    if (cancelled_) {
+        return {TransferOutcome::Cancelled, 0};
+    }
     if (stream_.empty()) {
         // A recording without a stream: the reads time out, as on a silent device.
-        wake_.wait_for(lock, timeout, [this] { return !open_; });
-        return {TransferOutcome::NotCompleted, 0};
+        wake_.wait_for(lock, timeout, [this] { return WaitEnded(); });
+        return {cancelled_ ? TransferOutcome::Cancelled : TransferOutcome::NotCompleted, 0};
     }
     const RecordedTransfer& packet = stream_[nextPacket_ % stream_.size()];
     if (pacing_ == Pacing::RealTime) {
@@ -140,9 +158,9 @@ TransferResult ReplayBackend::ReadPacket(std::span<uint8_t> buffer,
         const auto due = streamStart_ + streamLength_ * static_cast<int64_t>(pass) +
                          std::chrono::microseconds(packet.micros - stream_.front().micros);
         const auto deadline = Clock::now() + timeout;
-        if (wake_.wait_until(lock, std::min(due, deadline), [this] { return !open_; }) ||
+        if (wake_.wait_until(lock, std::min(due, deadline), [this] { return WaitEnded(); }) ||
             due > deadline) {
-            return {TransferOutcome::NotCompleted, 0};
+            return {cancelled_ ? TransferOutcome::Cancelled : TransferOutcome::NotCompleted, 0};
         }
     }
     ++nextPacket_;

@@ -29,6 +29,7 @@ class ReplayBackend final : public UsbBackend {
     OpenOutcome Open() override;
     TransferResult Transfer(Pipe pipe, std::span<uint8_t> buffer,
                             std::chrono::milliseconds timeout) override;
+    void CancelTransfers() override;
     void Close() override;
 
     // True while a reply read waits with no reply queued: every answer so far has
@@ -47,6 +48,8 @@ class ReplayBackend final : public UsbBackend {
     TransferResult ReadReply(std::span<uint8_t> buffer, std::chrono::milliseconds timeout);
     TransferResult ReadPacket(std::span<uint8_t> buffer, std::chrono::milliseconds timeout);
     void Answer(const std::string& command);
+    // A wait under way ends early: closed, or cancelled.
+    bool WaitEnded() const { return !open_ || cancelled_; }
 
     const Pacing pacing_;
     std::map<std::string, Answers> answers_;
@@ -56,6 +59,7 @@ class ReplayBackend final : public UsbBackend {
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     bool open_ = false;
+    bool cancelled_ = false;  // until the next Open
     bool readerWaiting_ = false;
     std::vector<uint8_t> halfFrames_;
     std::deque<std::vector<uint8_t>> replyReads_;

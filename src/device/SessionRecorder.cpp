@@ -27,6 +27,10 @@ TransferResult SessionRecorder::Transfer(Pipe pipe, std::span<uint8_t> buffer,
     return result;
 }
 
+void SessionRecorder::CancelTransfers() {
+    device_.CancelTransfers();
+}
+
 void SessionRecorder::Close() {
     device_.Close();
 }

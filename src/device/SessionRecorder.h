@@ -19,6 +19,7 @@ class SessionRecorder final : public UsbBackend {
     OpenOutcome Open() override;
     TransferResult Transfer(Pipe pipe, std::span<uint8_t> buffer,
                             std::chrono::milliseconds timeout) override;
+    void CancelTransfers() override;
     void Close() override;
 
     // After Close: all transfers in the order of their times, the pipes' own orders kept.

@@ -225,11 +225,20 @@ OpenOutcome SimulatedInstrument::Open() {
     if (accessDenied_)
         return OpenOutcome::AccessDenied;
     open_ = true;
+    cancelled_ = false;
     streamStart_ = NowLocked();
     nextPacket_ = 0;
     replyReads_.clear();
     halfFrames_.clear();
     return OpenOutcome::Opened;
+}
+
+void SimulatedInstrument::CancelTransfers() {
+    {
+        Lock lock(mutex_);
+        cancelled_ = true;
+    }
+    wake_.notify_all();
 }
 
 void SimulatedInstrument::Close() {
@@ -249,6 +258,9 @@ TransferResult SimulatedInstrument::Transfer(Pipe pipe, std::span<uint8_t> buffe
     if (!open_ || unplugged_) {
         return {TransferOutcome::StartFailed, 0};
     }
+    if (cancelled_) {
+        return {TransferOutcome::Cancelled, 0};
+    }
     const Micros deadline = NowLocked() + timeout;
     switch (pipe) {
         case Pipe::R1:
@@ -264,6 +276,10 @@ TransferResult SimulatedInstrument::Transfer(Pipe pipe, std::span<uint8_t> buffe
 TransferResult SimulatedInstrument::ReadReplyPart(Lock& lock, std::span<uint8_t> buffer,
                                                   Micros deadline) {
     while (replyReads_.empty() || replyReads_.front().due > NowLocked()) {
+        if (cancelled_) {
+            readerWaiting_ = false;
+            return {TransferOutcome::Cancelled, 0};
+        }
         if (!open_ || unplugged_ || NowLocked() >= deadline) {
             readerWaiting_ = false;
             return {TransferOutcome::NotCompleted, 0};
@@ -288,6 +304,9 @@ TransferResult SimulatedInstrument::ReadPacket(Lock& lock, std::span<uint8_t> bu
     for (;;) {
         const Micros now = NowLocked();
         const Micros due = streamStart_ + (nextPacket_ + 1) * kPacketPeriod;
+        if (cancelled_) {
+            return {TransferOutcome::Cancelled, 0};
+        }
         if (!open_ || unplugged_) {
             return {TransferOutcome::NotCompleted, 0};
         }

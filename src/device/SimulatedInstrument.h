@@ -73,6 +73,7 @@ class SimulatedInstrument final : public UsbBackend {
     OpenOutcome Open() override;
     TransferResult Transfer(Pipe pipe, std::span<uint8_t> buffer,
                             std::chrono::milliseconds timeout) override;
+    void CancelTransfers() override;
     void Close() override;
 
   private:
@@ -104,6 +105,7 @@ class SimulatedInstrument final : public UsbBackend {
     std::map<std::string, Micros> replyDelays_;
 
     bool open_ = false;
+    bool cancelled_ = false;  // until the next Open
     Micros streamStart_{0};
     int64_t nextPacket_ = 0;
     std::deque<uint8_t> pendingStatus_;

@@ -39,6 +39,12 @@ bool UnitUSB::OpenDevice() {
     return false;
 }
 
+void UnitUSB::CancelTransfers() {
+    if (open_) {
+        backend_.CancelTransfers();
+    }
+}
+
 void UnitUSB::CloseDevice() {
     if (open_) {
         backend_.Close();
@@ -62,6 +68,8 @@ bool UnitUSB::ReadR1(std::span<uint8_t, 16> buffer) {
         case TransferOutcome::StartFailed:
             messages_.Show("Error WinUsb_ReadPipe in UnitUSB", "WARNING");
             return false;
+        case TransferOutcome::Cancelled:
+            return false;
     }
     return false;
 }
@@ -83,6 +91,8 @@ bool UnitUSB::ReadR2(std::span<uint8_t, kStreamPacketBytes> buffer, int* bytesRe
         case TransferOutcome::StartFailed:
             messages_.Show("R2: Error WinUsb_ReadPipe in UnitUSB", "WARNING");
             return false;
+        case TransferOutcome::Cancelled:
+            return false;
     }
     return false;
 }
@@ -102,6 +112,8 @@ void UnitUSB::WriteS1(std::span<const uint8_t, 16> halfFrame) {
             return;
         case TransferOutcome::StartFailed:
             messages_.Show("S1: Error WinUsb_WritePipe in UnitUSB", "WARNING");
+            return;
+        case TransferOutcome::Cancelled:
             return;
     }
 }

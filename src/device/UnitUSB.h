@@ -34,6 +34,8 @@ class UnitUSB {
     // User-interface thread.
     bool OpenDevice();
     void WriteS1(std::span<const uint8_t, 16> halfFrame);
+    // The stop: the reads under way end at once and fail, as refused ones do.
+    void CancelTransfers();
     void CloseDevice();
 
     // Command thread. A reply that does not come in time reads as "#NOP" and succeeds.

@@ -26,6 +26,7 @@ enum class TransferOutcome {
     Completed,     // the transfer finished within its time limit
     NotCompleted,  // it was started but did not finish successfully in time
     StartFailed,   // it could not even be started
+    Cancelled,     // CancelTransfers ended it, or refused it: the link is stopping
 };
 
 struct TransferResult {
@@ -34,13 +35,18 @@ struct TransferResult {
 };
 
 // What lies under the transport: a real device on USB, or the simulated instrument.
-// Open and Close run on the user-interface thread; each pipe is used by one thread.
+// Open, CancelTransfers and Close run on the user-interface thread; each pipe is used
+// by one thread.
 class UsbBackend {
   public:
     virtual ~UsbBackend() = default;
     virtual OpenOutcome Open() = 0;
     virtual TransferResult Transfer(Pipe pipe, std::span<uint8_t> buffer,
                                     std::chrono::milliseconds timeout) = 0;
+    // While open: ends the transfers under way at once, without waiting out their time
+    // limits, and refuses every later one, all as Cancelled, until the next Open. A
+    // stop calls it, so that the worker threads end before the device closes.
+    virtual void CancelTransfers() = 0;
     virtual void Close() = 0;
 };
 

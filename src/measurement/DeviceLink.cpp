@@ -5,11 +5,11 @@
 namespace vx {
 
 DeviceLink::DeviceLink(UsbBackend& backend, MessageSink& messages, LinkEvents& events,
-                       TimerFactory& timers)
+                       PostToUiThread postToUi, TimerFactory& timers)
     : messages_(messages),
       timers_(timers),
       usb_(backend, messages, events, *this),
-      protocol_(usb_, messages, events) {}
+      protocol_(usb_, messages, events, std::move(postToUi)) {}
 
 DeviceLink::~DeviceLink() {
     Shutdown();
@@ -57,6 +57,8 @@ bool DeviceLink::Start(int32_t samplesPerValue, double startTime) {
 
 void DeviceLink::Stop() {
     protocol_.linkActive = false;
+    // The reply read would otherwise hold the stop for up to its second.
+    usb_.CancelTransfers();
     commandThread_.reset();
     measuringThread_.reset();
     usb_.CloseDevice();

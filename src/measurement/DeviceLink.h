@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "base/MessageSink.h"
+#include "base/PostToUiThread.h"
 #include "base/Timer.h"
 #include "device/CommandProtocol.h"
 #include "device/LinkEvents.h"
@@ -16,10 +17,12 @@ namespace vx {
 
 // The device side of the program: the transport, the protocol, the shared
 // measurement object and the two worker threads, started and stopped in order.
+// What the command thread decodes reaches the user-interface thread through
+// postToUi, the program's executor for that thread.
 class DeviceLink final : private LinkGuard {
   public:
     DeviceLink(UsbBackend& backend, MessageSink& messages, LinkEvents& events,
-               TimerFactory& timers);
+               PostToUiThread postToUi, TimerFactory& timers);
     ~DeviceLink();
     DeviceLink(const DeviceLink&) = delete;
     DeviceLink& operator=(const DeviceLink&) = delete;
@@ -29,8 +32,8 @@ class DeviceLink final : private LinkGuard {
     // the new TMeasData exists either way.
     bool Start(int32_t samplesPerValue, double startTime = NowAsDateTime());
 
-    // Refuses every further transfer, waits for both threads, then closes the device.
-    // Returns once a pending reply wait has run out (up to about two seconds).
+    // Refuses every further transfer and cancels those under way, waits for both
+    // threads, then closes the device. Waits out no transfer's time limit.
     void Stop();
 
     // Stops the link and destroys the measurement object.

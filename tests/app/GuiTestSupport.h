@@ -5,9 +5,7 @@
 #include <QApplication>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -165,27 +163,11 @@ class WindowHarness {
         }
     }
 
-    // The close stops the worker threads, which wait on the simulated clock: move it
-    // on meanwhile.
-    void Close() {
-        WhileTheClockRuns([this] { form.FormClose(); });
-    }
-    // Closes the window as the user does, the clock running in case the link stops.
-    void CloseWindow() {
-        WhileTheClockRuns([this] { form.close(); });
-    }
-    void WhileTheClockRuns(const std::function<void()>& action) {
-        std::atomic<bool> done{false};
-        std::thread clock([&] {
-            while (!done) {
-                instrument.AdvanceClock(std::chrono::milliseconds(100));
-                std::this_thread::yield();
-            }
-        });
-        action();
-        done = true;
-        clock.join();
-    }
+    // The close stops the worker threads: their reads on the simulated clock are
+    // cancelled, so the clock stands still.
+    void Close() { form.FormClose(); }
+    // Closes the window as the user does.
+    void CloseWindow() { form.close(); }
 
     // Real time a worker thread may take.
     static constexpr std::chrono::seconds kPatience{10};

@@ -393,16 +393,7 @@ TEST_F(WindowRunTest, ReinitialisationDiscardsDataSetsAndStartsAfresh) {
     form.ButtonSingleShot->click();
     Poll(200);
     ASSERT_EQ(form.Link().MeasData()->dataList.GetDataIndex(), 0);
-    std::atomic<bool> done{false};
-    std::thread clock([&] {
-        while (!done) {
-            harness.instrument.AdvanceClock(100ms);
-            std::this_thread::yield();
-        }
-    });
     form.Init_USB_DeviceClick();
-    done = true;
-    clock.join();
     EXPECT_EQ(form.Link().MeasData()->dataList.GetDataIndex(), -1);
     EXPECT_FALSE(form.Link().MeasData()->initDone);
     EXPECT_NE(form.Link().CommandThread(), nullptr);

@@ -103,9 +103,9 @@ TEST_F(CommandProtocolTest, EveryReplyCodeLandsInItsPlace) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reply);
-        CommandProtocol fresh{usb, messages, events};
+        CommandProtocol fresh{usb, messages, events, ui.Poster()};
         fresh.DecodeReply(ToFrame(ReplyFrame(c.reply)));
-        events.ApplyReplies(fresh);
+        ui.RunPosted();
         c.check(fresh.Parameters(), events);
         EXPECT_EQ(fresh.ParamMask(), c.maskBit);
         for (int i = 0; i < CommandProtocol::kStartupQueries; ++i) {
@@ -121,7 +121,7 @@ TEST_F(CommandProtocolTest, AllNineteenParametersCompleteTheMask) {
     for (const char* code : codes) {
         EXPECT_NE(protocol.ParamMask(), CommandProtocol::kAllParameters);
         protocol.DecodeReply(ToFrame(ReplyFrame(std::string(code) + "1")));
-        events.ApplyReplies(protocol);
+        ui.RunPosted();
     }
     EXPECT_EQ(protocol.ParamMask(), 0x3FFFC7u);
 }
@@ -129,7 +129,7 @@ TEST_F(CommandProtocolTest, AllNineteenParametersCompleteTheMask) {
 TEST_F(CommandProtocolTest, UnknownCodesChangeNothing) {
     protocol.DecodeReply(ToFrame(ReplyFrame("#Q991")));
     protocol.DecodeReply(ToFrame(ReplyFrame("#Z6")));  // three characters do not match "#Z61"
-    events.ApplyReplies(protocol);
+    ui.RunPosted();
     EXPECT_EQ(protocol.ParamMask(), 0u);
     for (int i = 0; i < CommandProtocol::kStartupQueries; ++i) {
         EXPECT_FALSE(protocol.ReplyReceived(i));
@@ -162,7 +162,7 @@ TEST_F(CommandProtocolTest, SecondReadOnlyWhenFirstHalfHasNoEndMarker) {
     backend.QueueRead(Pipe::R1, {longReply.begin(), longReply.begin() + 16});
     backend.QueueRead(Pipe::R1, {longReply.begin() + 16, longReply.end()});
     ASSERT_TRUE(protocol.ReadReply());
-    events.ApplyReplies(protocol);
+    ui.RunPosted();
     EXPECT_EQ(backend.Transfers(Pipe::R1), 2u);
     EXPECT_EQ(protocol.Parameters().serialDevice, "ZM418-000123");
 
@@ -174,7 +174,7 @@ TEST_F(CommandProtocolTest, SecondReadOnlyWhenFirstHalfHasNoEndMarker) {
     shortReply[15] = 0xA7;
     backend.QueueRead(Pipe::R1, shortReply);
     ASSERT_TRUE(protocol.ReadReply());
-    events.ApplyReplies(protocol);
+    ui.RunPosted();
     EXPECT_EQ(backend.Transfers(Pipe::R1), 3u);
     EXPECT_DOUBLE_EQ(protocol.Parameters().nominalValue, 7.0);
 }
@@ -182,7 +182,7 @@ TEST_F(CommandProtocolTest, SecondReadOnlyWhenFirstHalfHasNoEndMarker) {
 TEST_F(CommandProtocolTest, NopChangesNothingButEndsTheWait) {
     protocol.commandPending = true;
     ASSERT_TRUE(protocol.ReadReply());  // nothing queued: the transport delivers "#NOP"
-    events.ApplyReplies(protocol);
+    ui.RunPosted();
     EXPECT_FALSE(protocol.commandPending);
     EXPECT_EQ(protocol.ParamMask(), 0u);
     EXPECT_TRUE(events.Firmware().empty());

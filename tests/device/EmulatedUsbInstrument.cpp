@@ -179,10 +179,18 @@ int64_t EmulatedUsbInstrument::PacketsDelivered() const {
     return delivered_;
 }
 
-bool EmulatedUsbInstrument::StreamReadPending() const {
+bool EmulatedUsbInstrument::ReadPending(uint8_t endpoint) const {
     std::lock_guard lock(mutex_);
     return std::any_of(pending_.begin(), pending_.end(),
-                       [](const Urb& urb) { return urb.endpoint == kR2; });
+                       [endpoint](const Urb& urb) { return urb.endpoint == endpoint; });
+}
+
+bool EmulatedUsbInstrument::StreamReadPending() const {
+    return ReadPending(kR2);
+}
+
+bool EmulatedUsbInstrument::ReplyReadPending() const {
+    return ReadPending(kR1);
 }
 
 int EmulatedUsbInstrument::HandleIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client,

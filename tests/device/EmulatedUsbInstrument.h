@@ -61,8 +61,9 @@ class EmulatedUsbInstrument {
     // read took them in time.
     int64_t LostPackets() const;
     int64_t PacketsDelivered() const;
-    // True while a stream read waits in the device.
+    // True while a stream read, or a reply read, waits in the device.
     bool StreamReadPending() const;
+    bool ReplyReadPending() const;
 
   private:
     struct Urb {
@@ -81,6 +82,7 @@ class EmulatedUsbInstrument {
     void Reap(UMockdevIoctlClient* client);
     void Discard(UMockdevIoctlClient* client);
     void Pump();
+    bool ReadPending(uint8_t endpoint) const;
     // The next reply packet, or nothing while none is complete.
     std::optional<Bytes> NextReplyPacket();
 

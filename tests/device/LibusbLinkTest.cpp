@@ -8,6 +8,7 @@
 
 #include "EmulatedUsbInstrument.h"
 #include "base/ManualTimer.h"
+#include "base/PostedWork.h"
 #include "device/CommandCodes.h"
 #include "device/LibusbBackend.h"
 #include "device/ReplayBackend.h"
@@ -115,13 +116,14 @@ class LibusbThreadsTest : public LibusbLinkTest {
         for (int tick = 0; tick < 600 && !link.MeasData()->initDone; ++tick) {
             timers.Tick();
             WaitFor([&] { return !link.Protocol().commandPending || device.ReplyHeld(); }, 2s);
-            events.ApplyReplies(link.Protocol());
+            ui.RunPosted();
         }
         ASSERT_TRUE(link.MeasData()->initDone);
     }
 
+    PostedWork ui;
     ManualTimerFactory timers;
-    DeviceLink link{usb, messages, events, timers};
+    DeviceLink link{usb, messages, events, ui.Poster(), timers};
 };
 
 TEST_F(LibusbThreadsTest, StartupCompletesAndTheStreamArrivesInOrder) {
@@ -199,9 +201,9 @@ TEST_F(LibusbThreadsTest, RecordedSessionReplaysToTheSameParametersAndSamples) {
     constexpr size_t kSamples = 3000;
     device.Instrument().SetProfile(SimulatedInstrument::SequenceProfile());
     SessionRecorder recorder(usb);
-    DeviceLink recordLink{recorder, messages, events, timers};
+    DeviceLink recordLink{recorder, messages, events, ui.Poster(), timers};
     const test::SessionOutcome recorded = test::RunSession(
-        recordLink, events, timers,
+        recordLink, events, ui, timers,
         [&] { WaitFor([&] { return !recordLink.Protocol().commandPending; }, 2s); }, [] {},
         kSamples);
     recordLink.Shutdown();
@@ -214,10 +216,11 @@ TEST_F(LibusbThreadsTest, RecordedSessionReplaysToTheSameParametersAndSamples) {
     ASSERT_TRUE(std::holds_alternative<Recording>(read)) << std::get<std::string>(read);
     ReplayBackend replay(std::get<Recording>(read), ReplayBackend::Pacing::AsFastAsRead);
     test::RecordingLinkEvents replayEvents;
+    PostedWork replayUi;
     ManualTimerFactory replayTimers;
-    DeviceLink replayLink{replay, messages, replayEvents, replayTimers};
+    DeviceLink replayLink{replay, messages, replayEvents, replayUi.Poster(), replayTimers};
     const test::SessionOutcome replayed = test::RunSession(
-        replayLink, replayEvents, replayTimers,
+        replayLink, replayEvents, replayUi, replayTimers,
         [&] { WaitFor([&] { return replay.ReaderIdle(); }); }, [] {}, kSamples);
     replayLink.Shutdown();
     test::ExpectSameSession(replayed, recorded);
@@ -256,6 +259,30 @@ TEST_F(LibusbThreadsTest, UnplugWhileStreamingEndsBothThreads) {
     const std::vector<test::ShownMessage> shown = {{"Error WinUsb_ReadPipe in UnitUSB", "WARNING"}};
     EXPECT_EQ(messages.Shown(), shown);
     link.Protocol().SendCommand(command::kGetFirmware);  // refused, no crash
+}
+
+// The stop cancels the reply read and the stream reads waiting in the device: no data
+// error, no message. How long the stop took depends on the machine: printed, not
+// checked (LinkThreadsTest shows on a clock that stands still that it waits for no
+// time limit).
+TEST_F(LibusbThreadsTest, StopCancelsTheReadsWaitingInTheDevice) {
+    device.SetPacing(test::EmulatedUsbInstrument::Pacing::RealTime);
+    ASSERT_TRUE(link.Start(1));
+    RunStartup();
+    MeasSample sample;
+    ASSERT_TRUE(WaitFor([&] {
+        while (link.MeasData()->ring.Pop(sample)) {
+        }
+        return device.ReplyReadPending() && device.StreamReadPending();
+    }));
+    const auto start = Clock::now();
+    link.Stop();
+    const auto took = std::chrono::duration<double, std::milli>(Clock::now() - start);
+    std::printf("DeviceLink::Stop took %.1f ms\n", took.count());
+    EXPECT_EQ(link.CommandThread(), nullptr);
+    EXPECT_EQ(link.MeasuringThread(), nullptr);
+    EXPECT_TRUE(events.DataErrors().empty());
+    EXPECT_TRUE(messages.Shown().empty());
 }
 
 // The measuring thread against a device that sends a packet every 10 ms and keeps

@@ -5,12 +5,12 @@
 #include <thread>
 
 #include "base/ManualTimer.h"
+#include "base/PostedWork.h"
 #include "device/CommandCodes.h"
 #include "device/SimulatedInstrument.h"
 #include "device/StreamPacket.h"
 #include "measurement/DeviceLink.h"
 #include "support/Recorders.h"
-#include "support/StopDrivingClock.h"
 
 namespace vx {
 namespace {
@@ -33,25 +33,24 @@ const std::vector<std::string> kStartupCommands = [] {
     return commands;
 }();
 
+// The link stops as it goes, with the simulated clock standing still: the reads under
+// way are cancelled.
 class LinkThreadsTest : public ::testing::Test {
   protected:
-    ~LinkThreadsTest() override { StopDrivingClock(); }
-
     // One 10 ms start-up tick, then wait until the command thread has dealt with
-    // every reply the tick caused, and take in what it handed over.
+    // every reply the tick caused, and take in what it posted.
     void Tick() {
         timers.Tick();
         ASSERT_TRUE(instrument.WaitForIdleReader(kPatience));
-        events.ApplyReplies(link.Protocol());
+        ui.RunPosted();
     }
-
-    void StopDrivingClock() { test::StopDrivingClock(link, instrument); }
 
     SimulatedInstrument instrument{SimulatedInstrument::ClockMode::Manual};
     test::RecordingMessages messages;
     test::RecordingLinkEvents events;
+    PostedWork ui;
     ManualTimerFactory timers;
-    DeviceLink link{instrument, messages, events, timers};
+    DeviceLink link{instrument, messages, events, ui.Poster(), timers};
 };
 
 TEST_F(LinkThreadsTest, StartupSendsOneQueryPerReplyUntilAllAreIn) {
@@ -125,7 +124,7 @@ TEST_F(LinkThreadsTest, LateReplyLandsWhileThePollReadsTheParameters) {
         Tick();
         instrument.AdvanceClock(10ms);
         ASSERT_TRUE(instrument.WaitForIdleReader(kPatience));  // a reply due now is in
-        events.ApplyReplies(link.Protocol());
+        ui.RunPosted();
     }
     ASSERT_TRUE(link.MeasData()->initDone);
     ASSERT_EQ(instrument.ReceivedCommands().size(), 2 * kStartupCommands.size());
@@ -140,7 +139,7 @@ TEST_F(LinkThreadsTest, LateReplyLandsWhileThePollReadsTheParameters) {
             ASSERT_EQ(p.serialSensor, "SN500N-4711");
             ASSERT_EQ(p.unitText, "N");
         } while (!instrument.ReaderWaiting());
-        landed += events.ApplyReplies(link.Protocol());
+        landed += ui.RunPosted();
     }
     EXPECT_EQ(landed, 1);
     EXPECT_EQ(link.Protocol().Parameters().serialSensor, "SN500N-4711");
@@ -148,25 +147,34 @@ TEST_F(LinkThreadsTest, LateReplyLandsWhileThePollReadsTheParameters) {
     EXPECT_TRUE(messages.Shown().empty());
 }
 
-TEST_F(LinkThreadsTest, StopReturnsWhenThePendingReplyWaitRunsOut) {
+// The reply read and the stream read under way are cancelled: the stop waits for
+// neither their data nor their time limits, as the clock never moves, and a cancelled
+// stream read is no data error. A new start opens the device afresh and runs the
+// start-up sequence again.
+TEST_F(LinkThreadsTest, StopCancelsTheReadsUnderWayAndTheLinkStartsAgain) {
     ASSERT_TRUE(link.Start(1));
     ASSERT_TRUE(instrument.WaitForIdleReader(kPatience));  // a reply read is under way
-    std::atomic<bool> stopped{false};
-    std::thread stopper([&] {
-        link.Stop();
-        stopped = true;
-    });
-    while (link.Protocol().linkActive) {
-        std::this_thread::yield();
-    }
-    // The reply read gives up after 1000 ms of device time and not before.
-    instrument.AdvanceClock(999ms);
-    EXPECT_TRUE(instrument.ReaderWaiting());
-    EXPECT_FALSE(stopped);
-    instrument.AdvanceClock(1ms);
-    stopper.join();
+    link.Stop();
     EXPECT_EQ(link.CommandThread(), nullptr);
     EXPECT_EQ(link.MeasuringThread(), nullptr);
+    EXPECT_FALSE(link.Usb().DataError());
+    EXPECT_TRUE(events.DataErrors().empty());
+    EXPECT_TRUE(messages.Shown().empty());
+
+    ASSERT_TRUE(link.Start(1));
+    for (int tick = 0; tick < 200 && !link.MeasData()->initDone; ++tick) {
+        Tick();
+    }
+    EXPECT_TRUE(link.MeasData()->initDone);
+    instrument.AdvanceClock(100ms);
+    MeasSample sample;
+    bool streams = false;
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (!(streams = link.MeasData()->ring.Pop(sample)) &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
+    }
+    EXPECT_TRUE(streams);
 }
 
 TEST_F(LinkThreadsTest, MillionSamplesArriveCompleteAndInOrder) {

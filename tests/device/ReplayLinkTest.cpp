@@ -11,7 +11,6 @@
 #include "device/SimulatedInstrument.h"
 #include "device/StreamPacket.h"
 #include "support/SessionRun.h"
-#include "support/StopDrivingClock.h"
 
 namespace vx {
 namespace {
@@ -35,12 +34,13 @@ Recording RecordSimulatedSession(test::SessionOutcome& seen) {
     SessionRecorder recorder(instrument);
     test::RecordingMessages messages;
     test::RecordingLinkEvents events;
+    PostedWork ui;
     ManualTimerFactory timers;
-    DeviceLink link{recorder, messages, events, timers};
+    DeviceLink link{recorder, messages, events, ui.Poster(), timers};
     seen = test::RunSession(
-        link, events, timers, [&] { instrument.WaitForIdleReader(10s); },
+        link, events, ui, timers, [&] { instrument.WaitForIdleReader(10s); },
         [&] { instrument.AdvanceClock(10ms); }, kSamples);
-    test::StopDrivingClock(link, instrument);
+    link.Stop();
     return {"device_thread_tests", "simulated", recorder.Transfers()};
 }
 
@@ -58,10 +58,11 @@ TEST(ReplayLinkTest, RecordedSessionReplaysToTheSameParametersAndSamples) {
     ReplayBackend replay(std::get<Recording>(read), ReplayBackend::Pacing::AsFastAsRead);
     test::RecordingMessages messages;
     test::RecordingLinkEvents events;
+    PostedWork ui;
     ManualTimerFactory timers;
-    DeviceLink link{replay, messages, events, timers};
+    DeviceLink link{replay, messages, events, ui.Poster(), timers};
     const test::SessionOutcome replayed = test::RunSession(
-        link, events, timers, [&] { WaitFor([&] { return replay.ReaderIdle(); }); }, [] {},
+        link, events, ui, timers, [&] { WaitFor([&] { return replay.ReaderIdle(); }); }, [] {},
         kSamples);
     link.Shutdown();
 

@@ -112,7 +112,7 @@ TEST_F(MeasDataTest, StartupTimerIsReleasedWhenTheSequenceCompletes) {
         std::copy(row.code.begin(), row.code.end(), frame.begin());
         frame[5] = 0xA7;
         protocol.DecodeReply(frame);
-        events.ApplyReplies(protocol);
+        ui.RunPosted();
     }
     protocol.BeginLink();
     for (int tick = 0; tick < 2000 && !withHandler.initDone; ++tick) {

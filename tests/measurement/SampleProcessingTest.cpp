@@ -89,7 +89,7 @@ class SampleProcessingTest : public ::testing::Test, protected test::LinkParts {
             Frame frame{};
             std::copy(bytes.begin(), bytes.end(), frame.begin());
             protocol.DecodeReply(frame);
-            events.ApplyReplies(protocol);
+            ui.RunPosted();
         }
     }
 
@@ -259,7 +259,7 @@ TEST_F(SampleProcessingTest, RecordsDataSetWithSampleClockTexts) {
 }
 
 TEST_F(SampleProcessingTest, NothingHappensBeforeEveryParameterArrived) {
-    CommandProtocol silent{usb, messages, events};
+    CommandProtocol silent{usb, messages, events, ui.Poster()};
     SampleProcessor early{silent, formatter, settings, host, messages};
     meas.singleShotRequest = true;
     Push({{kStatusPeaksCleared, 5}});

@@ -5,9 +5,7 @@
 #include <vector>
 
 #include "base/MessageSink.h"
-#include "device/CommandProtocol.h"
 #include "device/LinkEvents.h"
-#include "device/ReplyQueue.h"
 
 namespace vx::test {
 
@@ -51,7 +49,7 @@ class RecordingMessages final : public MessageSink {
     std::vector<std::function<void()>> pendingClose_;
 };
 
-// Records what the device link hands to the application.
+// Records what the device link tells the application; worker threads may call it.
 class RecordingLinkEvents final : public LinkEvents {
   public:
     void FirmwareTextReceived(const std::string& text) override {
@@ -65,18 +63,6 @@ class RecordingLinkEvents final : public LinkEvents {
     void DataErrorOccurred(const DataErrorNotice& notice) override {
         std::lock_guard lock(mutex_);
         dataErrors_.push_back(notice);
-    }
-    // Queued as the window's event loop would queue them.
-    void ReplyDecoded(const DecodedReply& reply) override { replies_.Push(reply); }
-    // The test thread, playing the user-interface thread: applies what has come and
-    // says how many replies that was.
-    int ApplyReplies(CommandProtocol& protocol) {
-        int applied = 0;
-        replies_.Drain([&](const DecodedReply& reply) {
-            protocol.ApplyReply(reply);
-            ++applied;
-        });
-        return applied;
     }
     std::vector<std::string> Firmware() const {
         std::lock_guard lock(mutex_);
@@ -96,7 +82,6 @@ class RecordingLinkEvents final : public LinkEvents {
     std::vector<std::string> firmware_;
     std::vector<std::string> deviceErrors_;
     std::vector<DataErrorNotice> dataErrors_;
-    ReplyQueue replies_;
 };
 
 }  // namespace vx::test

@@ -34,9 +34,11 @@ class ScriptedBackend final : public UsbBackend {
     }
 
     OpenOutcome openOutcome = OpenOutcome::Opened;
+    int cancels = 0;
     int closes = 0;
 
     OpenOutcome Open() override { return openOutcome; }
+    void CancelTransfers() override { ++cancels; }
     void Close() override { ++closes; }
     TransferResult Transfer(Pipe pipe, std::span<uint8_t> buffer,
                             std::chrono::milliseconds timeout) override {

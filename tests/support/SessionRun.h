@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/ManualTimer.h"
+#include "base/PostedWork.h"
 #include "measurement/DeviceLink.h"
 #include "support/Recorders.h"
 
@@ -24,10 +25,11 @@ struct SessionOutcome {
     std::vector<std::pair<uint8_t, int16_t>> samples;  // status, raw
 };
 
-// The real link on its backend, the test thread playing the user-interface thread:
-// the start-up ticks, each once settle() says the replies are dealt with, then
-// `count` samples from the ring, calling moveStream() whenever it is empty.
-inline SessionOutcome RunSession(DeviceLink& link, RecordingLinkEvents& events,
+// The real link on its backend, the test thread playing the user-interface thread
+// (ui, the link's executor): the start-up ticks, each once settle() says the replies
+// are dealt with, then `count` samples from the ring, calling moveStream() whenever it
+// is empty.
+inline SessionOutcome RunSession(DeviceLink& link, RecordingLinkEvents& events, PostedWork& ui,
                                  ManualTimerFactory& timers, const std::function<void()>& settle,
                                  const std::function<void()>& moveStream, size_t count) {
     SessionOutcome outcome;
@@ -37,7 +39,7 @@ inline SessionOutcome RunSession(DeviceLink& link, RecordingLinkEvents& events,
     for (int tick = 0; tick < 600 && !link.MeasData()->initDone; ++tick) {
         timers.Tick();
         settle();
-        events.ApplyReplies(link.Protocol());
+        ui.RunPosted();
     }
     outcome.initDone = link.MeasData()->initDone;
     outcome.paramMask = link.Protocol().ParamMask();

@@ -226,12 +226,13 @@ std::optional<ReplaceFailure> ReplaceFileContents(const std::string& path, std::
         // be synced (some file systems refuse) is left to the kernel's write-back.
         syncFolder(folder.c_str());
         return std::nullopt;
-    } else if (errno == EPERM || errno == EACCES) {
-        // A folder with the sticky bit refuses the rename over a file it lets us write.
-        unlink(temp.c_str());
-        return WriteInPlace(*target, bytes, regular);
     } else {
         error = errno;
+        // A folder with the sticky bit refuses the rename over a file it lets us write.
+        if (error == EPERM || error == EACCES) {
+            unlink(temp.c_str());
+            return WriteInPlace(*target, bytes, regular);
+        }
     }
     unlink(temp.c_str());
     return Failure(error, kept);

@@ -261,7 +261,7 @@ int main(int argc, char** argv) {
     if (const int* code = std::get_if<int>(&parsed)) {
         return *code;
     }
-    const Options& options = std::get<Options>(parsed);
+    const Options& options = *std::get_if<Options>(&parsed);
     // Beyond the file-size limit the recording's write fails and says so instead of
     // ending the check with the session unreported.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -278,7 +278,7 @@ int main(int argc, char** argv) {
             fmt::print(stderr, "zemlometer-check: {}\n", *why);
             return kExitUsage;
         }
-        device = std::make_unique<vx::ReplayBackend>(std::get<vx::Recording>(recording));
+        device = std::make_unique<vx::ReplayBackend>(*std::get_if<vx::Recording>(&recording));
         backendName = "replay of " + *options.replay;
     } else {
         if (const auto problem = vx::UsbBusProblem()) {

@@ -42,7 +42,7 @@ void TForm1::FillLanguageList(const IniFile& languageFile) {
 // radio group with its items, from the control created last to the first.
 void TForm1::TranslateComponents() {
     std::vector<TranslatableText> texts;
-    const auto add = [&](QString text, std::function<void(const QString&)> set) {
+    const auto add = [&](const QString& text, std::function<void(const QString&)> set) {
         texts.push_back({text.toStdString(), [set = std::move(set)](const std::string& t) {
                              set(QString::fromStdString(t));
                          }});

@@ -163,8 +163,20 @@ int OpenNewFile(const char* path) {
     return open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
 }
 
+int SyncFolder(const char* folder) {
+    const int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return -1;
+    }
+    const int synced = fsync(fd);
+    const int error = errno;
+    close(fd);
+    errno = error;
+    return synced;
+}
+
 std::optional<ReplaceFailure> ReplaceFileContents(const std::string& path, std::string_view bytes,
-                                                  NewFileOpener openTemp) {
+                                                  NewFileOpener openTemp, FolderSyncer syncFolder) {
     int error = 0;
     const std::optional<fs::path> target = ResolveLinks(path, error);
     if (!target) {
@@ -210,13 +222,17 @@ std::optional<ReplaceFailure> ReplaceFileContents(const std::string& path, std::
     } else if (!WriteAndClose(fd, bytes, true)) {
         error = errno;
     } else if (rename(temp.c_str(), target->c_str()) == 0) {
+        // The new contents are in place whatever the sync gives: a folder that cannot
+        // be synced (some file systems refuse) is left to the kernel's write-back.
+        syncFolder(folder.c_str());
         return std::nullopt;
-    } else if (errno == EPERM || errno == EACCES) {
-        // A folder with the sticky bit refuses the rename over a file it lets us write.
-        unlink(temp.c_str());
-        return WriteInPlace(*target, bytes, regular);
     } else {
         error = errno;
+        // A folder with the sticky bit refuses the rename over a file it lets us write.
+        if (error == EPERM || error == EACCES) {
+            unlink(temp.c_str());
+            return WriteInPlace(*target, bytes, regular);
+        }
     }
     unlink(temp.c_str());
     return Failure(error, kept);

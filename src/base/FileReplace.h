@@ -13,6 +13,12 @@ using NewFileOpener = int (*)(const char* path);
 // through a link planted at the name.
 int OpenNewFile(const char* path);
 
+// Flushes a folder's entries to the disk; fsync(2)'s result and errno.
+using FolderSyncer = int (*)(const char* folder);
+
+// Opens the folder read-only and fsyncs it.
+int SyncFolder(const char* folder);
+
 // What became of the file that was there when a replacement failed.
 enum class OldFile {
     None,       // there was no regular file (a new name, a FIFO, a device)
@@ -40,8 +46,11 @@ struct ReplaceFailure {
 // size reserved on the disk; when either refuses, the file stays as it was.
 // A write beyond the file-size limit fails with EFBIG where SIGXFSZ is ignored (the
 // program ignores it from its start).
+// After a rename the folder is synced too, so that a power cut just after the save
+// cannot bring back the old entry of the name.
 // nullopt on success.
 std::optional<ReplaceFailure> ReplaceFileContents(const std::string& path, std::string_view bytes,
-                                                  NewFileOpener openTemp = OpenNewFile);
+                                                  NewFileOpener openTemp = OpenNewFile,
+                                                  FolderSyncer syncFolder = SyncFolder);
 
 }  // namespace vx

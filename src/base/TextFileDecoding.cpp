@@ -38,7 +38,7 @@ std::optional<std::string> DecodeUtf16(std::string_view bytes, bool bigEndian) {
         if (low < 0xDC00 || low > 0xDFFF) {
             return std::nullopt;
         }
-        points += 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+        points += static_cast<char32_t>(0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00));
         i += 2;
     }
     return CodePointsToUtf8(points);

@@ -8,7 +8,7 @@ namespace vx {
 namespace {
 
 // Tick positions carry rounding noise: "-0.000" must read "0.000".
-std::string WithSign(bool negative, std::string digits) {
+std::string WithSign(bool negative, const std::string& digits) {
     const bool allZero = digits.find_first_of("123456789") == std::string::npos;
     return negative && !allZero ? "-" + digits : digits;
 }

@@ -35,7 +35,6 @@ class ChartSeries {
     ChartColour Colour() const { return colour_; }
     SeriesKind Kind() const { return kind_; }
     PointerShape Pointer() const { return pointer_; }
-    bool DrawBetweenPoints() const { return kind_ == SeriesKind::Line; }
 
     // False, and nothing is added, for a coordinate that is not a finite number: such
     // a point would break the order and the axis scaling.

@@ -211,11 +211,6 @@ void ChartView::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), palette().color(QPalette::Highlight));
 }
 
-void ChartView::SetDecimalSeparator(char separator) {
-    decimalSeparator_ = separator;
-    ScheduleRedraw();
-}
-
 void ChartView::ScheduleRedraw() {
     if (redrawPending_) {
         return;

@@ -44,10 +44,6 @@ class ChartView final : public QWidget {
     QRect LegendRect() const;
     QRect SidePanelRect() const;
 
-    // The decimal separator of the axis labels; the process locale's by default.
-    void SetDecimalSeparator(char separator);
-    bool RedrawPending() const { return redrawPending_; }
-
     // What the last redraw put on the screen.
     std::vector<DrawnGraph> DrawnGraphs() const;
     QString DrawnTitle() const;
@@ -78,7 +74,7 @@ class ChartView final : public QWidget {
     QCustomPlot* plot_;
     QCPLayoutElement* sidePlace_;
     QWidget* sidePanel_ = nullptr;
-    char decimalSeparator_;
+    const char decimalSeparator_;
     bool redrawPending_ = false;
     bool settingRange_ = false;
     std::size_t drawnGeneration_ = 0;

@@ -17,6 +17,7 @@ namespace {
 
 std::vector<char*> ArgumentPointers(const std::vector<std::string>& argv) {
     std::vector<char*> pointers;
+    pointers.reserve(argv.size() + 1);
     for (const std::string& a : argv) {
         pointers.push_back(const_cast<char*>(a.c_str()));
     }

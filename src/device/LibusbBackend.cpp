@@ -38,6 +38,7 @@ std::variant<InstrumentPipes, std::string> ReadLayout(libusb_device* device) {
                 continue;
             }
             std::vector<EndpointInfo> endpoints;
+            endpoints.reserve(setting.bNumEndpoints);
             for (int e = 0; e < setting.bNumEndpoints; ++e) {
                 endpoints.push_back(
                     {setting.endpoint[e].bEndpointAddress, setting.endpoint[e].bmAttributes});

@@ -95,11 +95,6 @@ void SimulatedInstrument::AdvanceClock(std::chrono::milliseconds step) {
     wake_.notify_all();
 }
 
-std::chrono::microseconds SimulatedInstrument::Now() const {
-    Lock lock(mutex_);
-    return NowLocked();
-}
-
 SimulatedInstrument::Micros SimulatedInstrument::NowLocked() const {
     if (mode_ == ClockMode::Manual) {
         return manualNow_;
@@ -138,11 +133,6 @@ void SimulatedInstrument::SetAbsent(bool absent) {
 void SimulatedInstrument::SetInUse(bool inUse) {
     Lock lock(mutex_);
     inUse_ = inUse;
-}
-
-void SimulatedInstrument::SetAccessDenied(bool denied) {
-    Lock lock(mutex_);
-    accessDenied_ = denied;
 }
 
 void SimulatedInstrument::SetReplyFault(const std::string& code, ReplyFault fault) {
@@ -222,8 +212,6 @@ OpenOutcome SimulatedInstrument::Open() {
         return OpenOutcome::NotFound;
     if (inUse_)
         return OpenOutcome::InUse;
-    if (accessDenied_)
-        return OpenOutcome::AccessDenied;
     open_ = true;
     cancelled_ = false;
     streamStart_ = NowLocked();

@@ -39,7 +39,6 @@ class SimulatedInstrument final : public UsbBackend {
 
     // Manual clock only: moves simulated time on and wakes every transfer waiting on it.
     void AdvanceClock(std::chrono::milliseconds step);
-    std::chrono::microseconds Now() const;
 
     void SetIdentity(Identity identity);
     void SetProfile(Profile profile);
@@ -47,7 +46,6 @@ class SimulatedInstrument final : public UsbBackend {
 
     void SetAbsent(bool absent);
     void SetInUse(bool inUse);
-    void SetAccessDenied(bool denied);
     void SetReplyFault(const std::string& code, ReplyFault fault);
     // Every reply to code comes this much simulated time after its query; the replies
     // to later queries wait behind it, as in the device's one reply pipe.
@@ -98,7 +96,7 @@ class SimulatedInstrument final : public UsbBackend {
 
     Identity identity_;
     Profile profile_;
-    bool absent_ = false, inUse_ = false, accessDenied_ = false, unplugged_ = false;
+    bool absent_ = false, inUse_ = false, unplugged_ = false;
     bool streamStalled_ = false, commandsStalled_ = false;
     int packetBytes_ = kStreamPacketBytes;
     std::map<std::string, ReplyFault> replyFaults_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <QSignalSpy>
 
+#include <clocale>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,16 +12,19 @@
 namespace vx {
 namespace {
 
+// The window shown, its series and axes made, as the start-up leaves them.
+void ShowChart(test::WindowHarness& harness) {
+    harness.form.show();
+    harness.form.InitSeriesType();
+    harness.form.setXAxis();
+    harness.settings.startupDone = true;
+    QApplication::processEvents();
+}
+
 class WindowChartTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { test::EnsureApplication(); }
-    void SetUp() override {
-        form.show();
-        form.InitSeriesType();
-        form.setXAxis();
-        harness.settings.startupDone = true;
-        QApplication::processEvents();
-    }
+    void SetUp() override { ShowChart(harness); }
 
     // Draws what is pending, as the next pass of the event loop does.
     void Drawn() { QApplication::processEvents(); }
@@ -183,8 +187,29 @@ TEST_F(WindowChartTest, ManyPointsAreDrawnOnceWithFewTicks) {
     }
 }
 
-TEST_F(WindowChartTest, AxisLabelsUseTheDecimalSeparator) {
-    form.Chart1->SetDecimalSeparator(',');
+// The numeric part of the process locale, for as long as it lives.
+class NumericLocale {
+  public:
+    explicit NumericLocale(const char* name) : previous_(std::setlocale(LC_NUMERIC, nullptr)) {
+        valid_ = std::setlocale(LC_NUMERIC, name) != nullptr;
+    }
+    ~NumericLocale() { std::setlocale(LC_NUMERIC, previous_.c_str()); }
+    bool Valid() const { return valid_; }
+
+  private:
+    std::string previous_;
+    bool valid_ = false;
+};
+
+// The chart takes the decimal separator of the process locale when it is made.
+TEST(WindowChartLocaleTest, AxisLabelsUseTheDecimalSeparator) {
+    test::EnsureApplication();
+    const NumericLocale german("de_DE.UTF-8");
+    ASSERT_TRUE(german.Valid()) << "de_DE.UTF-8 is not generated: run scripts/install-deps";
+    test::WindowHarness harness;
+    ShowChart(harness);
+    TForm1& form = harness.form;
+    const auto Drawn = [] { QApplication::processEvents(); };
     form.Chart().SetLeftAxisTitle("[Value] = N");
     form.RadioGroupGraficMode->Item(1)->click();
     form.Chart().AddPoint(SeriesValue, 0.0, 1000.0);

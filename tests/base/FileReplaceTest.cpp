@@ -56,6 +56,32 @@ TEST_F(FileReplaceTest, ReplacesByRenameKeepingPermissionBits) {
     EXPECT_EQ(Names(), (std::set<std::string>{"data.txt"}));
 }
 
+// The folder is synced once the new name is in place, for a new file and a replaced
+// one; a write in place renames nothing and syncs nothing.
+TEST_F(FileReplaceTest, FolderIsSyncedAfterTheRename) {
+    static std::vector<std::pair<std::string, std::string>> synced;  // folder, contents then
+    static fs::path target;
+    synced.clear();
+    target = file;
+    const FolderSyncer recording = [](const char* folder) {
+        synced.emplace_back(folder, test::ReadBytes(target));
+        return SyncFolder(folder);
+    };
+    const NewFileOpener refused = [](const char*) {
+        errno = EACCES;
+        return -1;
+    };
+
+    ASSERT_EQ(ReplaceFileContents(file.string(), "first", OpenNewFile, recording), std::nullopt);
+    ASSERT_EQ(ReplaceFileContents(file.string(), "second", OpenNewFile, recording), std::nullopt);
+    ASSERT_EQ(ReplaceFileContents(file.string(), "in place", refused, recording), std::nullopt);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {folder.Path().string(), "first"}, {folder.Path().string(), "second"}};
+    EXPECT_EQ(synced, expected);
+    EXPECT_EQ(SyncFolder((folder.Path() / "missing").c_str()), -1);
+    EXPECT_EQ(errno, ENOENT);
+}
+
 TEST_F(FileReplaceTest, NewFileGetsTheUmaskMode) {
     const mode_t previous = umask(027);
     EXPECT_EQ(ReplaceFileContents(file.string(), "new"), std::nullopt);

@@ -103,7 +103,6 @@ TEST_P(ChartModeTest, BuildsEmptySeriesOfTheModesKindAndItsAxis) {
         const ChartSeries* series = chart.Series(static_cast<SeriesRole>(role));
         ASSERT_NE(series, nullptr);
         EXPECT_EQ(series->Kind(), c.kind);
-        EXPECT_EQ(series->DrawBetweenPoints(), c.kind == SeriesKind::Line);
         EXPECT_EQ(series->Count(), 0u);
     }
 }

@@ -68,14 +68,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         clean = !vx::ShowDataSetFile(content, "fuzz", {table, &m.meas, loaded}, options);
     } catch (const vx::ProgramError&) {
     }
-    Check(m.meas.dataList.GetDataIndex() < m.meas.dataList.GetDataListSize(), "store index in range");
+    Check(m.meas.dataList.GetDataIndex() < m.meas.dataList.GetDataListSize(),
+          "store index in range");
     if (!clean) {
         return 0;
     }
 
     const std::vector<vx::tDataListArray> read = DataSets(content);
     Check(rows.Count() == static_cast<int>(content.lines.size()), "one row per pass");
-    Check(m.meas.dataList.GetDataIndex() + 1 == static_cast<int>(read.size()), "every data set stored");
+    Check(m.meas.dataList.GetDataIndex() + 1 == static_cast<int>(read.size()),
+          "every data set stored");
     for (size_t k = 0; k < read.size(); ++k) {
         Check(SameTexts(m.meas.dataList[k], read[k]), "stored as read");
     }

@@ -78,7 +78,8 @@ void TForm1::loadFromFileClick() {
                                      std::string(ProcessDecimalSeparator())};
     // Cleared only once the file has opened and starts as a data-set file.
     if (const std::optional<FileMessage> failure = LoadDataSetFile(
-            *path, {table_, link_.MeasData(), bookkeeping_.loadedDataShown, [this] { ClrAllClick(); }},
+            *path,
+            {table_, link_.MeasData(), bookkeeping_.loadedDataShown, [this] { ClrAllClick(); }},
             options)) {
         services_.messages.Show(failure->text, failure->caption);
         return;

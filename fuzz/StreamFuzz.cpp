@@ -95,9 +95,6 @@ void CheckState(const vx::TMeasData& meas, const CountingHost& host) {
     const vx::DataSetStore& store = meas.dataList;
     Check(store.GetDataIndex() >= -1 && store.GetDataIndex() < store.GetDataListSize(),
           "store index in range");
-    Check(meas.ring.ReadIndex() < vx::TMeasData::kRingSize &&
-              meas.ring.WriteIndex() < vx::TMeasData::kRingSize,
-          "ring indexes in range");
     for (const vx::ChartSeries& s : host.series) {
         Check(s.Count() <= static_cast<size_t>(store.GetDataListSize()),
               "chart no larger than store");

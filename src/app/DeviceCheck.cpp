@@ -215,6 +215,7 @@ int RunSession(vx::DeviceLink& link, vx::PostedWork& posted, vx::ManualTimerFact
     vx::TMeasData& meas = *link.MeasData();
     while (!meas.initDone) {
         if (std::chrono::steady_clock::now() > deadline) {
+            posted.RunPosted();  // what did arrive is still printed
             fmt::print(stderr, "The instrument did not answer every start-up query in 10 s.\n");
             return kExitNoAnswer;
         }

@@ -71,10 +71,6 @@ class SpscFifo {
         return true;
     }
 
-    // The place each side works on next, 0 to Slots - 1.
-    size_t ReadIndex() const { return read_.load(std::memory_order_acquire); }
-    size_t WriteIndex() const { return write_.load(std::memory_order_acquire); }
-
     // Test set-up only, with neither side running: both indexes at place start, so
     // that filling starts anywhere in the ring.
     void ResetTo(size_t start) {

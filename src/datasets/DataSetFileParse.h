@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "datasets/DataSetFileScanner.h"
-#include "measurement/MeasData.h"
+#include "measurement/DataSetStore.h"
 
 namespace vx {
 

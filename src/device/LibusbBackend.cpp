@@ -295,9 +295,7 @@ void LibusbBackend::CancelIfStopping(libusb_transfer* transfer) {
 TransferResult LibusbBackend::ReadReply(std::span<uint8_t> buffer,
                                         std::chrono::milliseconds timeout) {
     if (replyRest_.empty()) {
-        libusb_fill_bulk_transfer(replyRead_, handle_, pipes_.r1, replyPacket_.data(),
-                                  static_cast<int>(replyPacket_.size()), MarkDone, &replyDone_,
-                                  static_cast<unsigned>(timeout.count()));
+        replyRead_->timeout = static_cast<unsigned>(timeout.count());
         const TransferResult result = SubmitAndWait(replyRead_, replyDone_);
         if (result.outcome != TransferOutcome::Completed || result.bytes == 0) {
             return {result.outcome, 0};
@@ -359,8 +357,8 @@ bool LibusbBackend::SubmitStreamRead(StreamRead& read, size_t length) {
     read.buffer.resize(length);
     read.done = 0;
     // No time limit of its own: it may wait behind the others for a while.
-    libusb_fill_bulk_transfer(read.transfer, handle_, pipes_.r2, read.buffer.data(),
-                              static_cast<int>(length), MarkDone, &read.done, 0);
+    read.transfer->buffer = read.buffer.data();
+    read.transfer->length = static_cast<int>(length);
     if (libusb_submit_transfer(read.transfer) != 0) {
         return false;
     }
@@ -372,14 +370,15 @@ bool LibusbBackend::SubmitStreamRead(StreamRead& read, size_t length) {
 
 // The transfers the worker threads use are made with the device's opening and
 // freed with its closing: CancelTransfers may reach them from another thread at any
-// time in between. Each names the device at once: before its first submission a
-// cancel finds its context through it (libusb before 1.0.25).
+// time in between. Each names its device, pipe and completion once, here, so that a
+// cancel never reads them while a worker writes them (libusb before 1.0.25 reads the
+// device without a lock); a worker sets only buffer, length and time limit.
 bool LibusbBackend::AllocateTransfers() {
     replyRead_ = libusb_alloc_transfer(0);
     bool allocated = replyRead_ != nullptr;
     if (allocated) {
-        libusb_fill_bulk_transfer(replyRead_, handle_, pipes_.r1, nullptr, 0, MarkDone, &replyDone_,
-                                  0);
+        libusb_fill_bulk_transfer(replyRead_, handle_, pipes_.r1, replyPacket_.data(),
+                                  static_cast<int>(replyPacket_.size()), MarkDone, &replyDone_, 0);
     }
     for (StreamRead& read : stream_) {
         read.transfer = libusb_alloc_transfer(0);

@@ -43,9 +43,10 @@ class UsbBackend {
     virtual OpenOutcome Open() = 0;
     virtual TransferResult Transfer(Pipe pipe, std::span<uint8_t> buffer,
                                     std::chrono::milliseconds timeout) = 0;
-    // While open: ends the transfers under way at once, without waiting out their time
-    // limits, and refuses every later one, all as Cancelled, until the next Open. A
-    // stop calls it, so that the worker threads end before the device closes.
+    // While open: ends the reads under way (R1, R2) at once, without waiting out their
+    // time limits, and refuses every later transfer, all as Cancelled, until the next
+    // Open. A stop calls it on the thread that writes S1, so that the worker threads
+    // end before the device closes.
     virtual void CancelTransfers() = 0;
     virtual void Close() = 0;
 };

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "chart/ChartModel.h"
-#include "measurement/MeasData.h"
+#include "measurement/DataSetStore.h"
 
 namespace vx {
 

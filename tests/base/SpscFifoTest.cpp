@@ -21,7 +21,6 @@ TEST(SpscFifoTest, HoldsOneLessThanItsPlacesAndKeepsOrderAcrossTheWrap) {
     EXPECT_FALSE(fifo.Push(4));
     EXPECT_EQ(fifo.WriteAvailable(), 0u);
     EXPECT_EQ(fifo.ReadAvailable(), 3u);
-    EXPECT_EQ(fifo.WriteIndex(), 1u);
 
     int item = 0;
     for (int expected : {1, 2, 3}) {
@@ -29,7 +28,7 @@ TEST(SpscFifoTest, HoldsOneLessThanItsPlacesAndKeepsOrderAcrossTheWrap) {
         EXPECT_EQ(item, expected);
     }
     EXPECT_FALSE(fifo.Pop(item));
-    EXPECT_EQ(fifo.ReadIndex(), fifo.WriteIndex());
+    EXPECT_EQ(fifo.WriteAvailable(), 3u);
 }
 
 TEST(SpscFifoTest, BlockGoesInWholeOrNotAtAll) {

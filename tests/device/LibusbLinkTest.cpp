@@ -201,9 +201,10 @@ TEST_F(LibusbThreadsTest, RecordedSessionReplaysToTheSameParametersAndSamples) {
     constexpr size_t kSamples = 3000;
     device.Instrument().SetProfile(SimulatedInstrument::SequenceProfile());
     SessionRecorder recorder(usb);
-    DeviceLink recordLink{recorder, messages, events, ui.Poster(), timers};
+    PostedWork recordUi;
+    DeviceLink recordLink{recorder, messages, events, recordUi.Poster(), timers};
     const test::SessionOutcome recorded = test::RunSession(
-        recordLink, events, ui, timers,
+        recordLink, events, recordUi, timers,
         [&] { WaitFor([&] { return !recordLink.Protocol().commandPending; }, 2s); }, [] {},
         kSamples);
     recordLink.Shutdown();

@@ -53,12 +53,17 @@ TEST_F(UnitUSBTest, AccessDeniedSaysWhatToDo) {
     EXPECT_NE(messages.Shown()[0].text.find("udev rule"), std::string::npos);
 }
 
-TEST_F(UnitUSBTest, CloseReleasesOnlyAnOpenDevice) {
+TEST_F(UnitUSBTest, CancelAndCloseReachOnlyAnOpenDevice) {
+    usb.CancelTransfers();
     usb.CloseDevice();
+    EXPECT_EQ(backend.cancels, 0);
     EXPECT_EQ(backend.closes, 0);
     ASSERT_TRUE(usb.OpenDevice());
+    usb.CancelTransfers();
     usb.CloseDevice();
+    usb.CancelTransfers();
     usb.CloseDevice();
+    EXPECT_EQ(backend.cancels, 1);
     EXPECT_EQ(backend.closes, 1);
 }
 

@@ -47,6 +47,7 @@ class CancelledDialogs final : public FileDialogs {
   public:
     std::optional<std::string> AskSaveName(const std::string&) override { return {}; }
     std::optional<std::string> AskOpenName(const std::string&) override { return {}; }
+    bool AskReplace(const std::string&) override { return false; }
 };
 
 // The transport and the protocol over the simulated instrument, never started: the

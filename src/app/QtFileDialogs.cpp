@@ -1,6 +1,8 @@
 #include "app/QtFileDialogs.h"
 
+#include <QApplication>
 #include <QFileDialog>
+#include <QMessageBox>
 
 namespace vx {
 
@@ -14,12 +16,20 @@ std::optional<std::string> Chosen(const QString& name) {
 }  // namespace
 
 std::optional<std::string> QtFileDialogs::AskSaveName(const std::string& lastName) {
-    return Chosen(QFileDialog::getSaveFileName(nullptr, {}, QString::fromStdString(lastName), {},
-                                               nullptr, QFileDialog::DontConfirmOverwrite));
+    return Chosen(QFileDialog::getSaveFileName(QApplication::activeWindow(), {},
+                                               QString::fromStdString(lastName), {}, nullptr,
+                                               QFileDialog::DontConfirmOverwrite));
 }
 
 std::optional<std::string> QtFileDialogs::AskOpenName(const std::string& lastName) {
-    return Chosen(QFileDialog::getOpenFileName(nullptr, {}, QString::fromStdString(lastName)));
+    return Chosen(QFileDialog::getOpenFileName(QApplication::activeWindow(), {},
+                                               QString::fromStdString(lastName)));
+}
+
+bool QtFileDialogs::AskReplace(const std::string& question) {
+    return QMessageBox::question(QApplication::activeWindow(), "WARNING",
+                                 QString::fromStdString(question), QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
 }
 
 }  // namespace vx

@@ -69,7 +69,10 @@ class TForm1 : public QWidget, public TForm1Controls, private LinkEvents, privat
     void CheckBoxHiResClick();
     void ComboBoxSampleRateChange(int index);
     void ClrLastClick();
+    // Asks before unsaved data sets go (ConfirmDiscardUnsaved), then ClearDataSets.
     void ClrAllClick();
+    // Empties store, table and chart.
+    void ClearDataSets();
     void saveToFileClick();
     // Asks the user about data sets recorded since the last save or load before an
     // action discards them; true when the action may go on.
@@ -124,6 +127,11 @@ class TForm1 : public QWidget, public TForm1Controls, private LinkEvents, privat
     std::vector<std::string> DataLines();
     // The save behind "&SAVE"; true when the file was written.
     bool SaveDataSets();
+    // The save dialog, and the question before an existing file is replaced.
+    std::optional<std::string> AskSaveName();
+    // What a file dialog opens with: the name last chosen in it, else a folder the user
+    // can save in.
+    std::string DialogStart(const std::string& lastName) const;
     // The save a data error or a lost connection forces: the user's save, then,
     // whatever became of it, the rescue file and the message that names it.
     // afterMessage runs once that message is closed (at once when there was nothing
@@ -138,6 +146,8 @@ class TForm1 : public QWidget, public TForm1Controls, private LinkEvents, privat
     std::array<QStringList, kTableColumns> WidestTableTexts();
     void SendWithHandshake(std::string_view code);
     std::string Translated(const std::string& text) const;
+    // The translated text with its placeholder %1 replaced by value.
+    std::string WithValue(const std::string& englishText, const std::string& value) const;
     // Puts a status text, translated, into the status line.
     void ShowStatus(const std::string& englishText);
     void FillLanguageList(const IniFile& languageFile);
@@ -171,6 +181,9 @@ class TForm1 : public QWidget, public TForm1Controls, private LinkEvents, privat
     // Ticks of TimerInit2 since the link started.
     int startupTicks_ = 0;
     StreamWatch streamWatch_;
+    // The store was seen overwriting its oldest data sets at the last poll.
+    bool wrapNoticed_ = false;
+    static constexpr const char* kOldestOverwritten = "The oldest data sets are being overwritten";
     // The names last chosen in the save and the open dialog.
     std::string lastSaveName_;
     std::string lastOpenName_;

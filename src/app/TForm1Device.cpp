@@ -93,6 +93,12 @@ void TForm1::TimerGetMeasTimer() {
     pkMinAvr->setText(Text(meas->minAvrText + unit));
 
     const DataSetStore& dataSets = meas->dataList;
+    // From here on a full store overwrites its oldest data sets: said once, when it
+    // starts.
+    if (dataSets.IsDataWrapped() && !wrapNoticed_) {
+        ShowStatus(kOldestOverwritten);
+    }
+    wrapNoticed_ = dataSets.IsDataWrapped();
     State->setText(QString("%1 / %2")
                        .arg(dataSets.GetDataIndex() < 0 ? 0 : dataSets.GetDataIndex() + 1)
                        .arg(dataSets.GetDataListSize()));
@@ -130,8 +136,9 @@ void TForm1::RebuildTable(TMeasData& meas) {
     bookkeeping_.tableStale = false;
     table_.BuildHeader(link_.Protocol().Parameters().unitText, store_.values.graficMode);
     table_.BeginBatch();
-    // Row r is record r from here on: a save and "CLR LAST MEASUREMENT" then take the
-    // same data sets as the table shows.
+    const bool overwritten = meas.dataList.IsDataWrapped();
+    // Row r is record r from here on: a save then takes the data sets in the order
+    // the table shows them.
     meas.dataList.PutInChronologicalOrder();
     for (int32_t i = 0; i <= meas.dataList.GetDataIndex(); ++i) {
         table_.AddDataLine(meas, i, i, store_.values.graficMode);
@@ -141,6 +148,9 @@ void TForm1::RebuildTable(TMeasData& meas) {
     ButtonZoomClick();
 
     ErrorString->clear();
+    if (overwritten) {
+        ShowStatus(kOldestOverwritten);
+    }
     if (meas.connectionLost) {
         ShowStatus("No connection to Device");
     }

@@ -1,4 +1,6 @@
 // Saving the data sets to a file and loading a file back.
+#include <filesystem>
+
 #include "app/TForm1.h"
 #include "app/TForm1States.h"
 #include "datasets/DataSetFileFormat.h"
@@ -18,12 +20,35 @@ std::vector<std::string> TForm1::DataLines() {
     return lines;
 }
 
+std::string TForm1::DialogStart(const std::string& lastName) const {
+    return lastName.empty() ? FirstDialogFolder(store_.folders).string() : lastName;
+}
+
+// The name is used as typed; a file that is there already is replaced only when the
+// user says so, else the dialog comes back with that name.
+std::optional<std::string> TForm1::AskSaveName() {
+    std::string start = DialogStart(lastSaveName_);
+    for (;;) {
+        const std::optional<std::string> path = services_.dialogs.AskSaveName(start);
+        if (!path) {
+            return std::nullopt;
+        }
+        lastSaveName_ = *path;
+        std::error_code error;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(*path, error)) ||
+            services_.dialogs.AskReplace(
+                WithValue("%1 already exists. Do you want to replace it?", *path))) {
+            return path;
+        }
+        start = *path;
+    }
+}
+
 bool TForm1::SaveDataSets() {
-    const std::optional<std::string> path = services_.dialogs.AskSaveName(lastSaveName_);
+    const std::optional<std::string> path = AskSaveName();
     if (!path) {
         return false;
     }
-    lastSaveName_ = *path;
     if (const std::optional<FileMessage> failure = SaveDataLines(*path, DataLines())) {
         services_.messages.Show(failure->text, failure->caption);
         return false;
@@ -45,8 +70,11 @@ bool TForm1::ConfirmDiscardUnsaved() {
     if (unsaved <= 0 || !store_.values.ConfirmDiscard) {
         return true;
     }
-    switch (services_.askBeforeDiscard(std::to_string(unsaved) +
-                                       " data sets have not been saved. Save them now?")) {
+    const std::string question =
+        unsaved == 1 ? Translated("1 data set has not been saved. Save it now?")
+                     : WithValue("%1 data sets have not been saved. Save them now?",
+                                 std::to_string(unsaved));
+    switch (services_.askBeforeDiscard(question)) {
         case DiscardAnswer::Save:
             return SaveDataSets();  // a cancelled or failed save cancels the action
         case DiscardAnswer::Discard:
@@ -69,7 +97,8 @@ void TForm1::loadFromFileClick() {
     if (!ConfirmDiscardUnsaved()) {
         return;
     }
-    const std::optional<std::string> path = services_.dialogs.AskOpenName(lastOpenName_);
+    const std::optional<std::string> path =
+        services_.dialogs.AskOpenName(DialogStart(lastOpenName_));
     if (!path) {
         return;
     }
@@ -79,7 +108,7 @@ void TForm1::loadFromFileClick() {
     // Cleared only once the file has opened and starts as a data-set file.
     if (const std::optional<FileMessage> failure = LoadDataSetFile(
             *path,
-            {table_, link_.MeasData(), bookkeeping_.loadedDataShown, [this] { ClrAllClick(); }},
+            {table_, link_.MeasData(), bookkeeping_.loadedDataShown, [this] { ClearDataSets(); }},
             options)) {
         services_.messages.Show(failure->text, failure->caption);
         return;

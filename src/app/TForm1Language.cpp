@@ -25,6 +25,12 @@ std::string TForm1::Translated(const std::string& text) const {
     return TranslateText(text, languageIndex, store_.folders, services_.messages);
 }
 
+std::string TForm1::WithValue(const std::string& englishText, const std::string& value) const {
+    return QString::fromStdString(Translated(englishText))
+        .arg(QString::fromStdString(value))
+        .toStdString();
+}
+
 void TForm1::ShowStatus(const std::string& englishText) {
     ErrorString->setText(QString::fromStdString(Translated(englishText)));
 }

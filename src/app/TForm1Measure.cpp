@@ -10,7 +10,7 @@ void TForm1::ButtonSingleShotClick() {
         if (!ConfirmDiscardUnsaved()) {
             return;
         }
-        ClrAllClick();
+        ClearDataSets();
     }
     if (!link_.Protocol().linkActive) {
         return;
@@ -70,22 +70,11 @@ void TForm1::ClrLastClick() {
         return;
     }
     DataSetStore& dataSets = meas->dataList;
-    if (dataSets.GetDataIndex() < 0) {
-        DisableSaveAndCopyWhenEmpty();
-        return;
+    if (dataSets.GetDataIndex() >= 0) {
+        table_.RemoveNewest();
+        dataSets.DropLastDataIndex();
+        bookkeeping_.NewestRemoved();
     }
-    // Rows, points and store indexes coincide while data sets are listed one by one;
-    // a row or point that is not there (a box was off) is simply skipped.
-    const int i = dataSets.GetDataIndex();
-    tableRows_.Remove(i);
-    const std::array<bool, kSeriesCount> shown = ShownSeries();
-    for (int k = 0; k < kSeriesCount; ++k) {
-        if (shown[k]) {
-            chart_.DeletePoint(static_cast<SeriesRole>(k), static_cast<size_t>(i));
-        }
-    }
-    dataSets.DropLastDataIndex();
-    bookkeeping_.NewestRemoved();
     DisableSaveAndCopyWhenEmpty();
 }
 
@@ -97,16 +86,21 @@ void TForm1::DisableSaveAndCopyWhenEmpty() {
     }
 }
 
+void TForm1::ClrAllClick() {
+    if (ConfirmDiscardUnsaved()) {
+        ClearDataSets();
+    }
+}
+
 // Also ends the display of a loaded file: a later single shot must not clear the
 // data sets measured after it. The store is emptied with the table also without an
 // active link, so that a load that follows replaces it completely.
-void TForm1::ClrAllClick() {
+void TForm1::ClearDataSets() {
     bookkeeping_.Cleared();
     if (link_.MeasData() != nullptr) {
         link_.MeasData()->dataList.ClearDataIndex();
     }
-    chart_.ClearPoints();
-    tableRows_.Clear();
+    table_.Clear();
     State->clear();
     SetGraficMode(true);
     DisableSaveAndCopyWhenEmpty();
@@ -117,7 +111,7 @@ void TForm1::StartClick() {
     if (!link_.Protocol().linkActive || !ConfirmDiscardUnsaved()) {
         return;
     }
-    ClrAllClick();
+    ClearDataSets();
     ApplyControlState(ControlState::AutoRun, *this);
     link_.MeasData()->autoMode = true;
 }

@@ -4,6 +4,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace vx {
@@ -34,6 +37,42 @@ std::optional<std::filesystem::path> SystemFolders::ApplicationDataFolder() cons
         return *home / ".config";
     }
     return std::nullopt;
+}
+
+// user-dirs.dirs holds shell assignments such as XDG_DOCUMENTS_DIR="$HOME/Documents":
+// a path that is absolute or starts with $HOME/. A documents folder that is the home
+// folder itself means the user has none.
+std::optional<std::filesystem::path> SystemFolders::DocumentsFolder() const {
+    const auto config = ApplicationDataFolder();
+    const auto home = HomeFolder();
+    if (!config || !home) {
+        return std::nullopt;
+    }
+    constexpr std::string_view kKey = "XDG_DOCUMENTS_DIR=\"";
+    std::ifstream dirs(*config / "user-dirs.dirs");
+    std::optional<std::filesystem::path> documents;
+    for (std::string line; std::getline(dirs, line);) {
+        if (!line.starts_with(kKey) || !line.ends_with('"')) {
+            continue;
+        }
+        std::string value = line.substr(kKey.size(), line.size() - kKey.size() - 1);
+        if (value.starts_with("$HOME/")) {
+            documents = *home / value.substr(6);
+        } else if (value.starts_with('/')) {
+            documents = value;
+        }
+    }
+    const auto same = [](const std::filesystem::path& a, const std::filesystem::path& b) {
+        return (a / "").lexically_normal() == (b / "").lexically_normal();
+    };
+    if (!documents || same(*documents, *home)) {
+        return std::nullopt;
+    }
+    return documents;
+}
+
+std::optional<std::filesystem::path> SystemFolders::HomeFolder() const {
+    return AbsolutePathFromEnvironment("HOME");
 }
 
 std::optional<std::filesystem::path> SystemFolders::ProgramsFolder() const {
@@ -73,6 +112,37 @@ std::optional<std::filesystem::path> InstallFolder(const Folders& folders) {
         return std::nullopt;
     }
     return *programs / kCompanyFolder / kProductFolder;
+}
+
+namespace {
+
+bool IsWritableFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    return std::filesystem::is_directory(folder, error) && access(folder.c_str(), W_OK) == 0;
+}
+
+bool IsFolder(const std::optional<std::filesystem::path>& folder) {
+    std::error_code error;
+    return folder && std::filesystem::is_directory(*folder, error);
+}
+
+}  // namespace
+
+std::filesystem::path FirstDialogFolder(const Folders& folders) {
+    const std::filesystem::path working = folders.WorkingDirectory();
+    const auto install = InstallFolder(folders);
+    std::error_code error;
+    if (!working.empty() && IsWritableFolder(working) &&
+        !(install && std::filesystem::equivalent(working, *install, error))) {
+        return working;
+    }
+    if (const auto documents = folders.DocumentsFolder(); IsFolder(documents)) {
+        return *documents;
+    }
+    if (const auto home = folders.HomeFolder(); IsFolder(home)) {
+        return *home;
+    }
+    return {};
 }
 
 }  // namespace vx

@@ -18,15 +18,22 @@ class Folders {
     virtual std::optional<std::filesystem::path> ProgramsFolder() const = 0;
     // The current working directory, as the platform reports it.
     virtual std::string WorkingDirectory() const = 0;
+    // The user's documents folder; nullopt when the user has none of its own.
+    virtual std::optional<std::filesystem::path> DocumentsFolder() const = 0;
+    // The user's home folder; nullopt when none can be found.
+    virtual std::optional<std::filesystem::path> HomeFolder() const = 0;
 };
 
 // The folders of this system: $XDG_CONFIG_HOME (or ~/.config), the programs folder
-// chosen at build time, and the process's working directory.
+// chosen at build time, the process's working directory, XDG_DOCUMENTS_DIR of the
+// user's user-dirs.dirs, and $HOME.
 class SystemFolders final : public Folders {
   public:
     std::optional<std::filesystem::path> ApplicationDataFolder() const override;
     std::optional<std::filesystem::path> ProgramsFolder() const override;
     std::string WorkingDirectory() const override;
+    std::optional<std::filesystem::path> DocumentsFolder() const override;
+    std::optional<std::filesystem::path> HomeFolder() const override;
 };
 
 inline constexpr const char* kSettingsFileName = "418config.ini";
@@ -38,5 +45,10 @@ std::optional<std::filesystem::path> PerUserFolder(const Folders& folders);
 std::optional<std::filesystem::path> PerUserFolder(const Folders& folders, MessageSink& messages);
 // programs folder + Kelvorn/SoftwareVX212: holds the delivered copies of both files.
 std::optional<std::filesystem::path> InstallFolder(const Folders& folders);
+// Where a file dialog opens before the user has chosen a name in it: the working
+// directory when the user may write there and it is not the install folder (a menu
+// entry starts the program there), else the documents folder, else the home folder;
+// empty when there is none of them.
+std::filesystem::path FirstDialogFolder(const Folders& folders);
 
 }  // namespace vx

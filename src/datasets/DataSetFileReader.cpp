@@ -133,7 +133,7 @@ void ShowDataLines(DataSetFileContent& content, const DataSetLoadTargets& target
                                            ? Store(*targets.meas, stored, std::move(line.record))
                                            : line.record;
         ++stored;
-        table.AddRow(line.number, record);
+        table.ListDataSet(line.number, record);
         if (Characters(record.time) < kShortestPlottedTime || !table.HasSeries()) {
             continue;
         }

@@ -22,11 +22,11 @@ void DataSetTable::AddDataLine(const TMeasData& meas, int n, int a, int graficMo
         a = 0;
     }
     const tDataListArray& record = meas.dataList[a];
-    AddRow(std::to_string(n + 1), record);
     const double t = record.timeStamp;
     if (n == 0) {
         baseTime = t;
     }
+    ListDataSet(std::to_string(n + 1), record);
     // A text that is no number (an empty record) gets no point.
     AddPoints(record, IsNumberAxis(graficMode) ? n + 1 : (t - baseTime) * 86400.0,
               ProcessDecimalSeparator());
@@ -62,9 +62,50 @@ void DataSetTable::AddRow(std::string caption, const tDataListArray& record) {
     Append(std::move(row));
 }
 
+void DataSetTable::ListDataSet(std::string caption, const tDataListArray& record) {
+    listed_.push_back({rows_.Count() + static_cast<int>(batch_.size()), std::nullopt});
+    AddRow(std::move(caption), record);
+}
+
 void DataSetTable::AddPoints(const tDataListArray& record, double x, std::string_view separator,
                              NotANumber notANumber) {
+    if (!listed_.empty()) {
+        listed_.back().x = x;
+    }
     AddRecordPoints(record, x, chart_.SeriesFor(shownSeries_()), separator, notANumber);
+}
+
+// The display boxes cannot change while data sets are listed, so the newest data set's
+// point in a series is the last one at its x, if the series got one.
+bool DataSetTable::RemoveNewest() {
+    if (listed_.empty()) {
+        return false;
+    }
+    const ListedDataSet newest = listed_.back();
+    listed_.pop_back();
+    rows_.Remove(newest.row);
+    if (!newest.x) {
+        return true;
+    }
+    for (ChartSeries* series : chart_.SeriesFor(shownSeries_())) {
+        if (series == nullptr) {
+            continue;
+        }
+        const std::vector<ChartPoint>& points = series->Points();
+        for (size_t i = points.size(); i-- > 0;) {
+            if (points[i].x == *newest.x) {
+                series->Delete(i);
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+void DataSetTable::Clear() {
+    listed_.clear();
+    chart_.ClearPoints();
+    rows_.Clear();
 }
 
 void DataSetTable::BeginBatch() {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,13 +33,21 @@ class DataSetTable {
     // eight are there; the chart's left axis takes the value column's as soon as it is.
     void TakeFileCaptions(const std::vector<std::string>& captions);
 
-    // The data set's row: `caption` in column 0, then its texts.
+    // A row that shows no stored data set (a blank line, or what was read of a line
+    // that ended a load): `caption` in column 0, then the record's texts.
     void AddRow(std::string caption, const tDataListArray& record);
-    // The data set's points at x; the value texts are read with `separator`
-    // (AddRecordPoints).
+    // The row of the newest stored data set.
+    void ListDataSet(std::string caption, const tDataListArray& record);
+    // The points at x of the data set listed last; the value texts are read with
+    // `separator` (AddRecordPoints).
     void AddPoints(const tDataListArray& record, double x, std::string_view separator,
                    NotANumber notANumber = nullptr);
     bool HasSeries() const { return chart_.HasSeries(); }
+
+    // Removes the row and the points of the newest data set listed; false when none is.
+    bool RemoveNewest();
+    // Removes every row and point.
+    void Clear();
 
     // Rows added between these two reach the view in one piece.
     void BeginBatch();
@@ -49,6 +58,14 @@ class DataSetTable {
 
   private:
     void Append(TableRow row);
+
+    // Where a data set was listed: rows without a data set (the blank line after an
+    // automatic run, the end of a loaded file) stand between them.
+    struct ListedDataSet {
+        int row;
+        std::optional<double> x;
+    };
+    std::vector<ListedDataSet> listed_;
 
     DataSetRows& rows_;
     ChartModel& chart_;

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/GuiTestSupport.h"
+#include "support/StoreIndex.h"
 
 namespace vx {
 namespace {
@@ -80,10 +81,31 @@ void ShowInstrumentFaults(test::WindowHarness& harness) {
     harness.instrument.SetPacketBytes(32);
 }
 
+// Asks before one and then two unsaved data sets would be discarded and before a file
+// is replaced, and has the store overwrite its oldest data sets; clears the store again.
+void AskTheQuestions(test::WindowHarness& harness) {
+    TForm1& form = harness.form;
+    for (int shots = 1; shots <= 2; ++shots) {
+        form.ButtonSingleShot->click();
+        harness.Poll(200);
+        form.ClrAll->click();  // Cancel
+    }
+    ASSERT_EQ(harness.discardQuestions.size(), 2u);
+    const std::string file = (harness.temp.Path() / "shots.txt").string();
+    harness.dialogs.saveAnswers = {file, file};
+    harness.dialogs.replaceAnswers = {true};
+    form.saveToFileClick();
+    form.saveToFileClick();
+    ASSERT_EQ(harness.dialogs.replaceQuestions.size(), 1u);
+    test::SetNewest(form.Link().MeasData()->dataList, 1, true);
+    form.TimerGetMeasTimer();
+    form.ClrAll->click();
+}
+
 // Starts the window in language `index` over the delivered file, with every optional
 // control shown, then puts each status text through the lookup: the load's, the end
-// of an automatic run's and, with the instrument, those of its faults and of the lost
-// connection.
+// of an automatic run's and, with the instrument, those of its faults, the questions
+// and of the lost connection.
 WindowRun StartInLanguage(int index, bool instrumentPresent) {
     test::WindowHarness harness;
     harness.instrument.SetAbsent(!instrumentPresent);
@@ -107,6 +129,7 @@ WindowRun StartInLanguage(int index, bool instrumentPresent) {
     form.StopClick();
     if (instrumentPresent) {
         ShowInstrumentFaults(harness);
+        AskTheQuestions(harness);
         LoseConnection(harness);
     }
 

@@ -66,8 +66,21 @@ class ScriptedDialogs final : public FileDialogs {
     std::optional<std::string> AskOpenName(const std::string& lastName) override {
         return Answer(openOpenedWith, openAnswers, lastName);
     }
+    bool AskReplace(const std::string& question) override {
+        replaceQuestions.push_back(question);
+        if (replaceAnswers.empty()) {
+            return false;
+        }
+        const bool answer = replaceAnswers.front();
+        replaceAnswers.erase(replaceAnswers.begin());
+        return answer;
+    }
     std::vector<std::string> saveOpenedWith, openOpenedWith;
     std::vector<std::optional<std::string>> saveAnswers, openAnswers;
+    // The questions before a file is replaced, and the answers queued for them (no
+    // when none is left).
+    std::vector<std::string> replaceQuestions;
+    std::vector<bool> replaceAnswers;
 
   private:
     static std::optional<std::string> Answer(std::vector<std::string>& openedWith,

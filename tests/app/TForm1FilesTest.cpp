@@ -51,9 +51,54 @@ TEST_F(WindowFilesTest, SaveWritesTheStoreAndRemembersTheName) {
               "[MinAvr] = ?\t[MaxAvr] = ?\t(100ms)\r\n"
               "1\t08.12.2026\t14:03:27\t250\t 12.35\t 11.98\t 12.71\t 12.10\t 12.52\r\n"
               "2\t08.12.2026\t14:03:31\t875\t 25.40\t 11.98\t 25.77\t 12.10\t 25.49\r\n");
-    form.saveToFileClick();  // replaced without a question
+    harness.dialogs.replaceAnswers = {true};
+    form.saveToFileClick();  // replaced once the user said so
     EXPECT_EQ(harness.dialogs.saveOpenedWith, (std::vector<std::string>{"", File("run.txt")}));
+    EXPECT_EQ(harness.dialogs.replaceQuestions.size(), 1u);
     EXPECT_TRUE(harness.messages.Shown().empty());
+}
+
+// A wrong name picked in the dialog must not cost a whole earlier series.
+TEST_F(WindowFilesTest, SaveOntoAnExistingFileAsksAndKeepsItOnNo) {
+    StartWithTwoDataSets();
+    test::WriteBytes(File("earlier.txt"), "an earlier series");
+    harness.dialogs.saveAnswers = {File("earlier.txt"), File("new")};
+    form.saveToFileClick();  // no: the dialog comes back with the name
+    EXPECT_EQ(harness.dialogs.replaceQuestions,
+              std::vector<std::string>{File("earlier.txt") +
+                                       " already exists. Do you want to replace it?"});
+    EXPECT_EQ(harness.dialogs.saveOpenedWith,
+              (std::vector<std::string>{"", File("earlier.txt")}));
+    EXPECT_EQ(test::ReadBytes(File("earlier.txt")), "an earlier series");
+    EXPECT_TRUE(std::filesystem::exists(File("new")));  // used as typed, no extension added
+
+    harness.dialogs.saveAnswers = {File("earlier.txt")};
+    form.saveToFileClick();  // no, then cancelled: nothing written, nothing counted saved
+    EXPECT_EQ(test::ReadBytes(File("earlier.txt")), "an earlier series");
+    EXPECT_EQ(harness.dialogs.saveOpenedWith.back(), File("earlier.txt"));
+}
+
+// The installed program starts in its install folder, where the user cannot save.
+TEST_F(WindowFilesTest, FirstDialogsOpenWhereTheUserCanSave) {
+    harness.instrument.SetAbsent(true);
+    form.FormShow();
+    const std::filesystem::path documents = harness.temp.Path() / "Documents";
+    std::filesystem::create_directories(documents);
+    harness.folders.documents = documents;
+    form.saveToFileClick();
+    form.loadFromFileClick();
+    EXPECT_EQ(harness.dialogs.saveOpenedWith, std::vector<std::string>{documents.string()});
+    EXPECT_EQ(harness.dialogs.openOpenedWith, std::vector<std::string>{documents.string()});
+
+    harness.folders.workingDirectory = harness.temp.Path().string();  // started elsewhere
+    harness.dialogs.openAnswers = {File("missing.txt")};
+    form.loadFromFileClick();
+    form.loadFromFileClick();
+    form.saveToFileClick();
+    EXPECT_EQ(harness.dialogs.openOpenedWith,
+              (std::vector<std::string>{documents.string(), harness.temp.Path().string(),
+                                        File("missing.txt")}));
+    EXPECT_EQ(harness.dialogs.saveOpenedWith.back(), harness.temp.Path().string());
 }
 
 TEST_F(WindowFilesTest, SaveWithoutDataSetsOrWithCancelWritesNothing) {
@@ -71,6 +116,7 @@ TEST_F(WindowFilesTest, FailedSaveNamesTheFile) {
     StartWithTwoDataSets();
     std::filesystem::create_directories(File("folder.txt"));
     harness.dialogs.saveAnswers = {File("folder.txt")};
+    harness.dialogs.replaceAnswers = {true};
     form.saveToFileClick();
     ASSERT_EQ(harness.messages.Shown().size(), 1u);
     EXPECT_NE(harness.messages.Shown()[0].text.find(File("folder.txt")), std::string::npos);

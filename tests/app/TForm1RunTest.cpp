@@ -310,7 +310,7 @@ TEST_F(WindowRunTest, AutomaticRunIsListedInChronologicalOrderWhenItEnds) {
     EXPECT_EQ(rows.Row(10239)[4], " 99");
     EXPECT_EQ(rows.Row(10240), TableRow{});
     EXPECT_EQ(meas.dataList.GetDataIndex(), 10239);
-    EXPECT_EQ(Text(form.ErrorString), "");
+    EXPECT_EQ(Text(form.ErrorString), "The oldest data sets are being overwritten");
     EXPECT_TRUE(form.Start->isEnabled());
     EXPECT_FALSE(form.Stop->isEnabled());
     EXPECT_EQ(form.Chart().Series(SeriesValue)->Count(), 10240u);
@@ -449,9 +449,15 @@ TEST_F(WindowRunTest, WrappedRunIsSavedAsListedAndClearLastTakesTheSameDataSet) 
     harness.WriteSettingsFile("SampleRate=0\n");  // a data set every millisecond
     StartUp();
     form.StartClick();
-    Stream(12640);
+    Stream(10500);
+    // Said once when the store starts to overwrite: a text put over it stays.
+    EXPECT_EQ(Text(form.ErrorString), "The oldest data sets are being overwritten");
+    form.ErrorString->setText("other");
+    Stream(2140);
+    EXPECT_EQ(Text(form.ErrorString), "other");
     form.StopClick();
     Poll(0);
+    EXPECT_EQ(Text(form.ErrorString), "The oldest data sets are being overwritten");
     TMeasData& meas = *form.Link().MeasData();
     ASSERT_EQ(meas.dataList.GetDataIndex(), 10239);
     const DataSetRows& rows = form.TableRows();
@@ -654,7 +660,7 @@ TEST_F(WindowRunTest, ClearedDataSetsAreNoLongerCountedAsUnsaved) {
     form.ClrLastClick();
     form.StartClick();  // Cancel
     EXPECT_EQ(harness.discardQuestions,
-              std::vector<std::string>{"1 data sets have not been saved. Save them now?"});
+              std::vector<std::string>{"1 data set has not been saved. Save it now?"});
 
     // Clearing the unsaved one and then a saved one leaves nothing to ask about.
     form.ClrLastClick();
@@ -678,7 +684,7 @@ TEST_F(WindowRunTest, KeyDataSetAfterALoadIsNotClearedWithoutAQuestion) {
 
     form.ButtonSingleShotClick();  // Cancel
     EXPECT_EQ(harness.discardQuestions,
-              std::vector<std::string>{"1 data sets have not been saved. Save them now?"});
+              std::vector<std::string>{"1 data set has not been saved. Save it now?"});
     EXPECT_EQ(form.TableRows().Count(), rows);
     EXPECT_TRUE(form.Bookkeeping().loadedDataShown);
 
@@ -696,10 +702,85 @@ TEST_F(WindowRunTest, ConfirmDiscardOffDiscardsWithoutAQuestion) {
     StartUp();
     form.ButtonSingleShot->click();
     Poll(200);
+    form.ClrAll->click();
+    EXPECT_EQ(form.TableRows().Count(), 0);
+    form.ButtonSingleShot->click();
+    Poll(200);
     form.StartClick();
     EXPECT_TRUE(harness.discardQuestions.empty());
     EXPECT_TRUE(form.Link().MeasData()->autoMode);
     EXPECT_EQ(form.TableRows().Count(), 0);
+}
+
+// "CL&R ALL MEASUREMENTS" sits right under "&CLR LAST MEASUREMENT": a slip of the
+// hand must not discard what has not been saved.
+TEST_F(WindowRunTest, ClearAllAsksBeforeUnsavedDataSetsGo) {
+    StartUp();
+    for (int shot = 0; shot < 2; ++shot) {
+        form.ButtonSingleShot->click();
+        Poll(200);
+    }
+    form.ClrAll->click();  // Cancel
+    EXPECT_EQ(harness.discardQuestions,
+              std::vector<std::string>{"2 data sets have not been saved. Save them now?"});
+    EXPECT_EQ(form.TableRows().Count(), 2);
+    EXPECT_EQ(form.Link().MeasData()->dataList.DataSetCount(), 2);
+
+    harness.discardAnswers = {DiscardAnswer::Discard};
+    form.ClrAll->click();
+    EXPECT_EQ(form.TableRows().Count(), 0);
+    EXPECT_EQ(form.Link().MeasData()->dataList.DataSetCount(), 0);
+    EXPECT_EQ(form.Chart().Series(SeriesValue)->Count(), 0u);
+    form.ClrAll->click();  // nothing left to lose: no question
+    EXPECT_EQ(harness.discardQuestions.size(), 2u);
+}
+
+// A listed automatic run ends with a blank row, a loaded file with the row of its final
+// line end: "&CLR LAST MEASUREMENT" takes the row of the data set added after them,
+// and table, chart, store and the next file agree.
+TEST_F(WindowRunTest, ClearLastTakesTheNewestDataSetPastABlankRow) {
+    harness.WriteSettingsFile("SampleRate=6\nWriteToKeyBuffer=1\nuseSelKeySingleShot=1\n");
+    StartUp();
+    form.StartClick();
+    Stream(1000);
+    form.StopClick();
+    Poll(0);
+    const DataSetRows& rows = form.TableRows();
+    const int listed = rows.Count() - 1;
+    ASSERT_GE(listed, 9);
+    ASSERT_EQ(rows.Row(listed), TableRow{});
+    form.ButtonSingleShot->click();
+    Poll(200);
+    ASSERT_EQ(rows.Count(), listed + 2);
+
+    form.ClrLastClick();
+    EXPECT_EQ(rows.Count(), listed + 1);
+    EXPECT_EQ(rows.Row(listed), TableRow{});
+    EXPECT_EQ(rows.Row(listed - 1)[0], std::to_string(listed));
+    EXPECT_EQ(form.Chart().Series(SeriesValue)->Count(), static_cast<size_t>(listed));
+    const auto file = harness.temp.Path() / "run.txt";
+    harness.dialogs.saveAnswers = {file.string()};
+    form.saveToFileClick();
+    std::vector<std::string> shown;
+    for (int r = 0; r < listed; ++r) {
+        shown.push_back(Joined(rows.Row(r)));
+    }
+    EXPECT_EQ(DataLinesOf(file), shown);
+
+    // A data set from the instrument's key after a load.
+    LoadOneDataSet();
+    ASSERT_EQ(rows.Count(), 2);  // the data set and the row of the final line end
+    harness.instrument.PressKey();
+    Poll(200);
+    ASSERT_EQ(rows.Count(), 3);
+    form.ClrLastClick();
+    EXPECT_EQ(rows.Count(), 2);
+    EXPECT_EQ(rows.Row(0)[4], "12.35");
+    EXPECT_EQ(rows.Row(1), TableRow{});
+    EXPECT_EQ(form.Chart().Series(SeriesValue)->Points(), (std::vector<ChartPoint>{{1, 12.35}}));
+    EXPECT_EQ(form.Link().MeasData()->dataList.DataSetCount(), 1);
+    form.ButtonSingleShotClick();  // nothing measured is left unsaved
+    EXPECT_EQ(harness.discardQuestions.size(), 0u);
 }
 
 // A box left open when the window closes: closing the window ends the program, and

@@ -16,10 +16,14 @@ class FixedFolders final : public Folders {
     }
     std::optional<std::filesystem::path> ProgramsFolder() const override { return programs; }
     std::string WorkingDirectory() const override { return workingDirectory; }
+    std::optional<std::filesystem::path> DocumentsFolder() const override { return documents; }
+    std::optional<std::filesystem::path> HomeFolder() const override { return home; }
 
     std::optional<std::filesystem::path> applicationData;
     std::optional<std::filesystem::path> programs;
     std::string workingDirectory;
+    std::optional<std::filesystem::path> documents;
+    std::optional<std::filesystem::path> home;
 };
 
 // The application-data folder "config" and the programs folder "opt" under root, and

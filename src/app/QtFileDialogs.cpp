@@ -27,9 +27,9 @@ std::optional<std::string> QtFileDialogs::AskOpenName(const std::string& lastNam
 }
 
 bool QtFileDialogs::AskReplace(const std::string& question) {
-    return QMessageBox::question(QApplication::activeWindow(), "WARNING",
-                                 QString::fromStdString(question), QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
+    return QMessageBox::question(
+               QApplication::activeWindow(), "WARNING", QString::fromStdString(question),
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
 }  // namespace vx

@@ -70,10 +70,10 @@ bool TForm1::ConfirmDiscardUnsaved() {
     if (unsaved <= 0 || !store_.values.ConfirmDiscard) {
         return true;
     }
-    const std::string question =
-        unsaved == 1 ? Translated("1 data set has not been saved. Save it now?")
-                     : WithValue("%1 data sets have not been saved. Save them now?",
-                                 std::to_string(unsaved));
+    const std::string question = unsaved == 1
+                                     ? Translated("1 data set has not been saved. Save it now?")
+                                     : WithValue("%1 data sets have not been saved. Save them now?",
+                                                 std::to_string(unsaved));
     switch (services_.askBeforeDiscard(question)) {
         case DiscardAnswer::Save:
             return SaveDataSets();  // a cancelled or failed save cancels the action

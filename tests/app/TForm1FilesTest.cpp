@@ -67,8 +67,7 @@ TEST_F(WindowFilesTest, SaveOntoAnExistingFileAsksAndKeepsItOnNo) {
     EXPECT_EQ(harness.dialogs.replaceQuestions,
               std::vector<std::string>{File("earlier.txt") +
                                        " already exists. Do you want to replace it?"});
-    EXPECT_EQ(harness.dialogs.saveOpenedWith,
-              (std::vector<std::string>{"", File("earlier.txt")}));
+    EXPECT_EQ(harness.dialogs.saveOpenedWith, (std::vector<std::string>{"", File("earlier.txt")}));
     EXPECT_EQ(test::ReadBytes(File("earlier.txt")), "an earlier series");
     EXPECT_TRUE(std::filesystem::exists(File("new")));  // used as typed, no extension added
 

@@ -10,8 +10,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <random>
+#include <string_view>
 
 namespace vx {
 
@@ -76,6 +78,13 @@ ReplaceFailure Failure(int error, OldFile oldFile) {
     return {Reason(error), oldFile};
 }
 
+constexpr const char* kNotRegular = "it is not a regular file";
+constexpr const char* kSwapped = "the file was exchanged while it was being saved";
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 // 0 when a regular file may grow to `size` bytes and the disk holds them; else the
 // error, with the file as it was.
 int ReserveSize(int fd, const struct stat& before, size_t size) {
@@ -99,23 +108,26 @@ int ReserveSize(int fd, const struct stat& before, size_t size) {
 
 // The contents go over the old ones from the start, and the file is cut to their
 // length only at the end: a regular file is only damaged when a write fails after
-// its whole size was reserved. `existed`: the target was a regular file before.
+// its whole size was reserved. The file is opened once, without following a link,
+// and written only when it is the one that was checked (`existing`, null for a new
+// name): a link or another file swapped in meanwhile is refused.
 std::optional<ReplaceFailure> WriteInPlace(const fs::path& target, std::string_view bytes,
-                                           bool existed) {
-    const int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+                                           const struct stat* existing) {
+    const OldFile untouched = existing ? OldFile::Unchanged : OldFile::None;
+    const int fd = open(
+        target.c_str(),
+        O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (existing ? 0 : O_CREAT | O_EXCL), 0666);
     if (fd < 0) {
-        return Failure(errno, existed ? OldFile::Unchanged : OldFile::None);
+        return Failure(errno, untouched);
     }
     struct stat before {};
-    if (fstat(fd, &before) != 0 || !S_ISREG(before.st_mode)) {
-        if (!WriteAndClose(fd, bytes, false)) {
-            return Failure(errno, OldFile::None);
-        }
-        return std::nullopt;
+    if (fstat(fd, &before) != 0 || !S_ISREG(before.st_mode) ||
+        (existing && !SameFile(before, *existing))) {
+        close(fd);
+        return ReplaceFailure{kSwapped, untouched};
     }
     // A file that this open created is removed again when the write fails.
-    const bool created = !existed;
-    const OldFile untouched = created ? OldFile::None : OldFile::Unchanged;
+    const bool created = !existing;
     if (const int error = ReserveSize(fd, before, bytes.size()); error != 0) {
         close(fd);
         if (created) {
@@ -134,6 +146,53 @@ std::optional<ReplaceFailure> WriteInPlace(const fs::path& target, std::string_v
         return Failure(errno, created ? OldFile::None : OldFile::Damaged);
     }
     return std::nullopt;
+}
+
+// The kernel refuses some links (fs.protected_symlinks: one in a sticky, world-writable
+// folder that belongs neither to the user nor to the folder's owner). The rename
+// below goes to the resolved name, where the kernel checks nothing, so the link is
+// opened as the kernel follows it, and what it reached must be what was resolved.
+std::optional<ReplaceFailure> CheckLinkAsKernel(const std::string& path, const fs::path& target,
+                                                OldFile kept) {
+    const int fd = open(path.c_str(), O_PATH | O_CLOEXEC);
+    if (fd < 0) {
+        // A link to a name that does not exist yet passed the kernel's check.
+        return errno == ENOENT ? std::nullopt : std::optional(Failure(errno, kept));
+    }
+    struct stat opened {};
+    struct stat resolved {};
+    const bool same = fstat(fd, &opened) == 0 && stat(target.c_str(), &resolved) == 0 &&
+                      SameFile(opened, resolved);
+    close(fd);
+    if (!same) {
+        return ReplaceFailure{kSwapped, kept};
+    }
+    return std::nullopt;
+}
+
+// Temporary files of saves that were killed between their write and their rename:
+// only ours (the name and a regular file of the user's), only those old enough that
+// no save can still be writing them.
+void RemoveStaleTemps(const fs::path& folder) {
+    constexpr std::string_view kPrefix = ".vx212-";
+    constexpr std::string_view kSuffix = ".tmp";
+    constexpr size_t kHexDigits = 16;
+    constexpr time_t kStaleSeconds = 60;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != kPrefix.size() + kHexDigits + kSuffix.size() ||
+            !name.starts_with(kPrefix) || !name.ends_with(kSuffix) ||
+            name.find_first_not_of("0123456789abcdef", kPrefix.size()) !=
+                kPrefix.size() + kHexDigits) {
+            continue;
+        }
+        struct stat st {};
+        if (lstat(entry.path().c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid == geteuid() && st.st_mtime < time(nullptr) - kStaleSeconds) {
+            unlink(entry.path().c_str());
+        }
+    }
 }
 
 // 64 random bits: a name that another user cannot guess and plant a link at.
@@ -183,16 +242,21 @@ std::optional<ReplaceFailure> ReplaceFileContents(const std::string& path, std::
         return Failure(error, OldFile::None);
     }
     struct stat existing {};
-    const bool exists = stat(target->c_str(), &existing) == 0;
+    const bool exists = lstat(target->c_str(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode)) {
         return Failure(EISDIR, OldFile::None);
     }
-    const bool regular = exists && S_ISREG(existing.st_mode);
-    const OldFile kept = regular ? OldFile::Unchanged : OldFile::None;
-    // Renaming over a FIFO or a device would replace the node, not feed it.
-    if (exists && !regular) {
-        return WriteInPlace(*target, bytes, regular);
+    // Opening a FIFO would wait for a reader, and a rename would replace the node.
+    if (exists && !S_ISREG(existing.st_mode)) {
+        return ReplaceFailure{kNotRegular, OldFile::None};
     }
+    const OldFile kept = exists ? OldFile::Unchanged : OldFile::None;
+    if (*target != fs::path(path)) {
+        if (auto refused = CheckLinkAsKernel(path, *target, kept)) {
+            return refused;
+        }
+    }
+    const struct stat* checked = exists ? &existing : nullptr;
     // A rename could replace a file the user may not write; writing it in place could not.
     if (exists && faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0) {
         return Failure(errno, kept);
@@ -200,21 +264,22 @@ std::optional<ReplaceFailure> ReplaceFileContents(const std::string& path, std::
     // Another user's file (a colleague's, in a shared folder) keeps its owner, group
     // and mode only when it is written in place: a new file would be the saver's.
     if (exists && existing.st_uid != geteuid()) {
-        return WriteInPlace(*target, bytes, regular);
+        return WriteInPlace(*target, bytes, checked);
     }
 
     const fs::path folder = target->has_parent_path() ? target->parent_path() : fs::path(".");
+    RemoveStaleTemps(folder);
     fs::path temp;
     const int fd = CreateTemp(folder, openTemp, temp);
     if (fd < 0) {
-        return WriteInPlace(*target, bytes, regular);
+        return WriteInPlace(*target, bytes, checked);
     }
     // The owner goes first: changing it clears set-id bits. A group the user is no
     // member of cannot be given to the new file: then the file is written in place.
     if (exists && fchown(fd, existing.st_uid, existing.st_gid) != 0) {
         close(fd);
         unlink(temp.c_str());
-        return WriteInPlace(*target, bytes, regular);
+        return WriteInPlace(*target, bytes, checked);
     }
     if (exists && fchmod(fd, existing.st_mode & 07777) != 0) {
         error = errno;
@@ -231,7 +296,7 @@ std::optional<ReplaceFailure> ReplaceFileContents(const std::string& path, std::
         // A folder with the sticky bit refuses the rename over a file it lets us write.
         if (error == EPERM || error == EACCES) {
             unlink(temp.c_str());
-            return WriteInPlace(*target, bytes, regular);
+            return WriteInPlace(*target, bytes, checked);
         }
     }
     unlink(temp.c_str());

@@ -27,23 +27,28 @@ enum class OldFile {
 };
 
 struct ReplaceFailure {
-    std::string reason;  // the system's reason
+    std::string reason;  // the system's reason, or ours
     OldFile oldFile = OldFile::None;
     bool operator==(const ReplaceFailure&) const = default;
 };
 
-// Makes `path` (UTF-8, as the user chose it) hold exactly `bytes`. A symbolic link is
-// followed to the file it names. An existing regular file is only replaced once the
-// new contents are completely written and flushed to a temporary file beside it,
-// which takes over its owner, group and permission bits; so a failed write leaves it
-// as it was. The temporary file has a random name and is removed when the write
-// fails. A file the user may not write is refused, as writing it in place would be.
+// Makes `path` (UTF-8, as the user chose it) hold exactly `bytes`. Only a regular
+// file or a new name is written: a FIFO, a device or a folder is refused without
+// waiting. A symbolic link is followed to the file it names, but only where the
+// kernel would follow it (fs.protected_symlinks). An existing regular file is only
+// replaced once the new contents are completely written and flushed to a temporary
+// file beside it, which takes over its owner, group and permission bits; so a failed
+// write leaves it as it was. The temporary file has a random name and is removed when
+// the write fails; those that saves killed halfway left in the folder are removed
+// once they are a minute old. A file the user may not write is refused, as writing it
+// in place would be.
 // The bytes are written in place where no temporary file can be made (a folder
-// without write access), for targets that are not regular files (a FIFO, a device),
-// for a file that belongs to another user, and where the new file cannot take over
-// the group or the rename is refused (a folder with the sticky bit). Before a regular
-// file is cut for a write in place, the file-size limit is checked and the whole new
-// size reserved on the disk; when either refuses, the file stays as it was.
+// without write access), for a file that belongs to another user, and where the new
+// file cannot take over the group or the rename is refused (a folder with the sticky
+// bit). The file is then opened once, without following links, and written only if
+// it is the file that was checked. Before it is cut, the file-size limit is checked
+// and the whole new size reserved on the disk; when either refuses, the file stays as
+// it was.
 // A write beyond the file-size limit fails with EFBIG where SIGXFSZ is ignored (the
 // program ignores it from its start).
 // After a rename the folder is synced too, so that a power cut just after the save

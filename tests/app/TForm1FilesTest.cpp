@@ -197,6 +197,21 @@ TEST_F(WindowFilesTest, LoadOfAnythingButARegularFileIsRefusedAtOnce) {
     EXPECT_EQ(Status(), "");
 }
 
+// Opening a FIFO for writing waits for a reader: the window would freeze for good.
+TEST_F(WindowFilesTest, SaveOntoAnythingButARegularFileIsRefusedAtOnce) {
+    StartWithTwoDataSets();
+    const std::string fifo = File("pipe");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    harness.dialogs.saveAnswers = {fifo};
+    harness.dialogs.replaceAnswers = {true};
+    form.saveToFileClick();
+    EXPECT_EQ(
+        harness.messages.Shown(),
+        (std::vector<test::ShownMessage>{
+            {"The file " + fifo + " could not be written: it is not a regular file", "Error"}}));
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+}
+
 std::string DataFile(const std::vector<std::pair<int, const char*>>& numberedValues) {
     std::string bytes =
         "Number\t[Date]\t[Time]\t[Diff] = ms\t[Value] = N\t[Min] = N\t[Max] = N\t"

@@ -336,16 +336,124 @@ TEST_F(FileReplaceTest, TemporaryNamesCannotBeForeseen) {
     EXPECT_EQ(test::ReadBytes(victim), "the user's other file");
 }
 
-TEST_F(FileReplaceTest, FifoIsFedNotReplaced) {
+// Opening a FIFO for writing would wait for a reader: the window would freeze.
+TEST_F(FileReplaceTest, AnythingButARegularFileIsRefusedWithoutWaiting) {
     const fs::path fifo = folder.Path() / "pipe";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    std::string received;
-    std::thread reader([&] { received = test::ReadBytes(fifo); });
-
-    EXPECT_EQ(ReplaceFileContents(fifo.string(), "through the pipe"), std::nullopt);
-    reader.join();
-    EXPECT_EQ(received, "through the pipe");
+    fs::create_symlink(fifo, folder.Path() / "to-pipe");
+    for (const fs::path& target : {fifo, folder.Path() / "to-pipe", fs::path("/dev/null")}) {
+        EXPECT_EQ(ReplaceFileContents(target.string(), "new"),
+                  (ReplaceFailure{"it is not a regular file", OldFile::None}))
+            << target;
+    }
     EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+// Sets fs.protected_symlinks for the life of the object; false when it cannot.
+class ProtectedSymlinks {
+  public:
+    explicit ProtectedSymlinks(const char* value) {
+        std::ifstream("/proc/sys/fs/protected_symlinks") >> old_;
+        set_ = static_cast<bool>(std::ofstream(kSetting) << value << std::flush);
+    }
+    ~ProtectedSymlinks() { std::ofstream(kSetting) << old_; }
+    explicit operator bool() const { return set_; }
+
+  private:
+    static constexpr const char* kSetting = "/proc/sys/fs/protected_symlinks";
+    std::string old_ = "1";
+    bool set_ = false;
+};
+
+// Another user plants a link in a shared sticky folder (/tmp-like) at the name the
+// victim saves to: the kernel refuses to follow it, and so does the save. Root is no
+// exception to that rule of the kernel.
+TEST_F(FileReplaceTest, LinkTheKernelRefusesToFollowIsNotFollowed) {
+    const fs::path shared = folder.Path() / "shared";
+    const fs::path victim = folder.Path() / "victim.txt";
+    fs::create_directories(shared);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    test::WriteBytes(victim, "the victim's own file");
+    const fs::path planted = shared / "run.txt";
+    fs::create_symlink(victim, planted);
+    ASSERT_EQ(lchown(planted.c_str(), 65533, 65533), 0);
+
+    const ProtectedSymlinks on("1");
+    if (!on) {
+        GTEST_SKIP() << "fs.protected_symlinks cannot be set here";
+    }
+    EXPECT_EQ(ReplaceFileContents(planted.string(), "planted data"),
+              (ReplaceFailure{std::strerror(EACCES), OldFile::Unchanged}));
+    EXPECT_EQ(test::ReadBytes(victim), "the victim's own file");
+
+    // The user's own link there is followed, as the kernel follows it.
+    ASSERT_EQ(lchown(planted.c_str(), getuid(), getgid()), 0);
+    EXPECT_EQ(ReplaceFileContents(planted.string(), "own data"), std::nullopt);
+    EXPECT_EQ(test::ReadBytes(victim), "own data");
+}
+
+// Between the checks and the write in place another file or a link is put at the
+// name (the seam that is asked for a temporary file does it): nothing is written
+// through it.
+TEST_F(FileReplaceTest, WriteInPlaceRefusesAFileSwappedInAfterTheChecks) {
+    static fs::path target;
+    static fs::path swapIn;
+    target = file;
+    const fs::path victim = folder.Path() / "victim.txt";
+    test::WriteBytes(victim, "the victim's own file");
+    const NewFileOpener swapThenRefuse = [](const char*) {
+        fs::remove(target);
+        fs::copy_symlink(swapIn, target);
+        errno = EACCES;
+        return -1;
+    };
+    const NewFileOpener renameThenRefuse = [](const char*) {
+        fs::rename(swapIn, target);
+        errno = EACCES;
+        return -1;
+    };
+
+    test::WriteBytes(file, "old");
+    swapIn = folder.Path() / "link";
+    fs::create_symlink(victim, swapIn);
+    EXPECT_EQ(ReplaceFileContents(file.string(), "new", swapThenRefuse),
+              (ReplaceFailure{std::strerror(ELOOP), OldFile::Unchanged}));
+    EXPECT_EQ(test::ReadBytes(victim), "the victim's own file");
+
+    fs::remove(file);
+    test::WriteBytes(file, "old");
+    swapIn = folder.Path() / "other.txt";
+    test::WriteBytes(swapIn, "another file");
+    EXPECT_EQ(
+        ReplaceFileContents(file.string(), "new", renameThenRefuse),
+        (ReplaceFailure{"the file was exchanged while it was being saved", OldFile::Unchanged}));
+    EXPECT_EQ(test::ReadBytes(file), "another file");
+}
+
+// Saves killed between write and rename leave their temporary file; the next save into
+// the folder removes those that are surely ours and surely stale.
+TEST_F(FileReplaceTest, StaleTemporaryFilesOfOurOwnAreRemoved) {
+    const auto make = [&](const std::string& name, int ageSeconds) {
+        const fs::path path = folder.Path() / name;
+        test::WriteBytes(path, "half a save");
+        const timespec times[2] = {{time(nullptr) - ageSeconds, 0},
+                                   {time(nullptr) - ageSeconds, 0}};
+        EXPECT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+        return path;
+    };
+    make(".vx212-0123456789abcdef.tmp", 120);
+    make(".vx212-fedcba9876543210.tmp", 5);    // perhaps still written
+    make(".vx212-0123456789ABCDEF.tmp", 120);  // not a name of ours
+    make(".vx212-0123.tmp", 120);              // nor that
+    const fs::path foreign = make(".vx212-1111111111111111.tmp", 120);
+    ASSERT_EQ(chown(foreign.c_str(), 65533, 65533), 0);  // another user's
+    fs::create_directories(folder.Path() / ".vx212-2222222222222222.tmp");
+
+    EXPECT_EQ(ReplaceFileContents(file.string(), "new"), std::nullopt);
+    EXPECT_EQ(Names(), (std::set<std::string>{"data.txt", ".vx212-fedcba9876543210.tmp",
+                                              ".vx212-0123456789ABCDEF.tmp", ".vx212-0123.tmp",
+                                              ".vx212-1111111111111111.tmp",
+                                              ".vx212-2222222222222222.tmp"}));
 }
 
 }  // namespace

@@ -64,8 +64,8 @@ PortalKeyboard::PortalKeyboard(QDBusConnection bus, Settings& settings, const Fo
       store_(settings, folders, messages),
       answerTimeout_(timers.Create([this] { Fail(kNoAnswer); })),
       typing_(settings, timers, [this](char32_t character) {
-          SendKey(KeySymOf(character));
-          return true;
+          SendKey(KeySymOf(character), kPressed);
+          return PacedTyping::KeySent::Underway;
       }) {
     typing_.Hold();
 }
@@ -268,17 +268,21 @@ void PortalKeyboard::Paid() {
     }
 }
 
-void PortalKeyboard::SendKey(uint32_t symbol) {
-    for (const uint32_t state : {kPressed, kReleased}) {
-        Call(kDesktopPath, kRemoteDesktop, QStringLiteral("NotifyKeyboardKeysym"),
-             {QVariant::fromValue(QDBusObjectPath(sessionPath_)), QVariantMap{},
-              static_cast<int32_t>(symbol), state},
-             [this](const QDBusMessage& reply) {
-                 if (reply.type() != QDBusMessage::ReplyMessage) {
-                     Fail(kFailed);
-                 }
-             });
-    }
+// The portal serves calls that overlap in any order, and a key released before it is
+// pressed stays down in the desktop: each event waits for the answer to the one before.
+void PortalKeyboard::SendKey(uint32_t symbol, uint32_t state) {
+    Call(kDesktopPath, kRemoteDesktop, QStringLiteral("NotifyKeyboardKeysym"),
+         {QVariant::fromValue(QDBusObjectPath(sessionPath_)), QVariantMap{},
+          static_cast<int32_t>(symbol), state},
+         [this, symbol, state](const QDBusMessage& reply) {
+             if (reply.type() != QDBusMessage::ReplyMessage) {
+                 Fail(kFailed);
+             } else if (state == kPressed) {
+                 SendKey(symbol, kReleased);
+             } else {
+                 typing_.KeyDone();
+             }
+         });
 }
 
 // The token in memory is the one in the file: it changes only once it is stored.

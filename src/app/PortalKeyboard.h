@@ -24,9 +24,10 @@ namespace vx {
 // set up when typing is switched on or first needed; the desktop asks the user's
 // consent for it. Where the portal can keep that consent (interface version 2) its
 // restore token goes into the settings file at once, so later starts ask no more.
-// Each character is pressed and released as its key symbol, then KeyBufDelayTimeMs
-// (read at every pause) passes; Return ends the text. Texts that come while the
-// session is being set up are typed once it stands.
+// Each character is pressed and released as its key symbol, each of the two sent once
+// the portal has answered the event before, then KeyBufDelayTimeMs (read at every pause)
+// passes; Return ends the text. Texts that come while the session is being set up are
+// typed once it stands.
 // Every call is asynchronous: the poll never waits for the portal. A missing portal, a
 // refusal, a session the desktop ends, or a call left unanswered for kAnswerTimeoutMs
 // each give one box; typing then stays off until Prepare (typing switched on again).
@@ -73,7 +74,8 @@ class PortalKeyboard final : public QObject, public KeyboardOutput {
     // The answer time-out runs while the portal owes an answer.
     void Owe();
     void Paid();
-    void SendKey(uint32_t symbol);
+    // Presses (state 1) or releases (state 0) the key; a press is followed by its release.
+    void SendKey(uint32_t symbol, uint32_t state);
     void StoreRestoreToken(const QString& token);
     void CloseSession();
     void Reset(Step step);

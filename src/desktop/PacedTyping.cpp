@@ -1,5 +1,7 @@
 #include "desktop/PacedTyping.h"
 
+#include <utility>
+
 #include "base/TextEncoding.h"
 
 namespace vx {
@@ -20,9 +22,17 @@ void PacedTyping::Type(const std::string& text) {
     }
 }
 
+void PacedTyping::KeyDone() {
+    const std::optional<Key> key = std::exchange(underway_, std::nullopt);
+    if (key && !PauseAfter(*key)) {
+        SendUntilPause();
+    }
+}
+
 void PacedTyping::Hold() {
     held_ = true;
     pause_->Stop();
+    underway_.reset();
 }
 
 void PacedTyping::Resume() {
@@ -33,14 +43,30 @@ void PacedTyping::Resume() {
 }
 
 void PacedTyping::SendUntilPause() {
-    while (!held_ && !keys_.empty()) {
+    while (!held_ && !underway_ && !keys_.empty()) {
         const Key key = keys_.front();
         keys_.pop_front();
-        if (sendKey_(key.character) && key.pauseAfter && settings_.KeyBufDelayTimeMs > 0) {
-            pause_->Start(settings_.KeyBufDelayTimeMs);
-            return;
+        switch (sendKey_(key.character)) {
+            case KeySent::Underway:
+                underway_ = key;
+                return;
+            case KeySent::Done:
+                if (PauseAfter(key)) {
+                    return;
+                }
+                break;
+            case KeySent::NoKey:
+                break;
         }
     }
+}
+
+bool PacedTyping::PauseAfter(const Key& key) {
+    if (!key.pauseAfter || settings_.KeyBufDelayTimeMs <= 0) {
+        return false;
+    }
+    pause_->Start(settings_.KeyBufDelayTimeMs);
+    return true;
 }
 
 }  // namespace vx

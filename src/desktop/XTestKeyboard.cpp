@@ -59,8 +59,9 @@ struct XTestKeyboard::Connection {
 };
 
 XTestKeyboard::XTestKeyboard(const Settings& settings, MessageSink& messages, TimerFactory& timers)
-    : messages_(messages),
-      typing_(settings, timers, [this](char32_t character) { return SendKey(character); }) {}
+    : messages_(messages), typing_(settings, timers, [this](char32_t character) {
+          return SendKey(character) ? PacedTyping::KeySent::Done : PacedTyping::KeySent::NoKey;
+      }) {}
 
 XTestKeyboard::~XTestKeyboard() = default;
 

@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
 namespace vx::test {
 namespace {
 
@@ -86,15 +88,35 @@ bool FakePortal::handleMessage(const QDBusMessage& message, const QDBusConnectio
         return false;
     }
     std::lock_guard lock(mutex_);
+    std::optional<QDBusMessage> waiting = std::exchange(waitingKey_, std::nullopt);
+    if (message.member() != "NotifyKeyboardKeysym") {
+        if (waiting) {
+            ServeKey(*waiting);
+        }
+        Serve(message);
+    } else if (waiting) {
+        ServeKey(message);
+        ServeKey(*waiting);
+    } else {
+        waitingKey_ = message;
+    }
+    return true;
+}
+
+void FakePortal::ServeKey(const QDBusMessage& call) {
+    const QList<QVariant> arguments = call.arguments();
+    calls_.push_back(KeyEvent(arguments.at(2).toUInt(), arguments.at(3).toUInt() == 1));
+    bus_.send(call.createReply());
+}
+
+void FakePortal::Serve(const QDBusMessage& message) {
     const QString member = message.member();
     const QList<QVariant> arguments = message.arguments();
-    if (member == "NotifyKeyboardKeysym") {
-        calls_.push_back(KeyEvent(arguments.at(2).toUInt(), arguments.at(3).toUInt() == 1));
-    } else if (member != "SelectDevices") {
+    if (member != "SelectDevices") {
         calls_.push_back(member.toStdString());
     }
     if (answer_ == Answer::Never) {
-        return true;
+        return;
     }
     if (member == "GetAll") {
         bus_.send(message.createReply(QVariant::fromValue(
@@ -138,7 +160,6 @@ bool FakePortal::handleMessage(const QDBusMessage& message, const QDBusConnectio
     } else {
         bus_.send(message.createReply());
     }
-    return true;
 }
 
 std::vector<std::string> KeyEventsFor(const std::string& text) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDBusVirtualObject>
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,11 @@ namespace vx::test {
 // (options as given), "Start", "key 0x31 down" / "key 0x31 up", "Close".
 // Restore tokens are "token-1", "token-2", ...; a start restored with the last one asks
 // the user nothing, any other start shows the consent dialog, answered as `answer` says.
+// Like the desktop's portal, which hands every call on to its back end without waiting,
+// the fake does not keep the order of key events that overlap: each one waits until the
+// next message arrives. A key event arriving meanwhile is served first, any other message
+// after the waiting one; so a program that waits for every answer needs a further
+// message (the tests send "Ping") to get each key event served.
 class FakePortal final : public QDBusVirtualObject {
   public:
     enum class Answer { Grant, Refuse, Never };
@@ -39,6 +46,9 @@ class FakePortal final : public QDBusVirtualObject {
     void SetAnswer(Answer answer);
 
   private:
+    // Records the key event and answers it.
+    void ServeKey(const QDBusMessage& call);
+    void Serve(const QDBusMessage& call);
     void Respond(const QDBusMessage& call, const QString& token, uint32_t code,
                  const QVariantMap& results);
 
@@ -51,6 +61,7 @@ class FakePortal final : public QDBusVirtualObject {
     bool restoring_ = false;
     bool persist_ = false;
     QString sessionPath_;
+    std::optional<QDBusMessage> waitingKey_;
 };
 
 // The keys that type the text: each character pressed and released, as the fake

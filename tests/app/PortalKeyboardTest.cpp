@@ -100,20 +100,30 @@ class PortalTypingTest : public ::testing::Test {
     static bool WaitFor(const std::function<bool()>& condition) {
         return QTest::qWaitFor(condition, kPatienceMs);
     }
-    // Lets the pauses between the characters pass until the fake has the keys.
-    static bool TypedOut(ProgramRun& run, const test::FakePortal& portal, size_t keyEvents) {
-        return WaitFor([&] {
-            run.keyboardTimers.Fire(10);
-            return portal.Keys().size() >= keyEvents;
-        });
-    }
-    // The calls that reached the fake after its first `from` ones, once everything the
-    // program has sent has arrived: the bus keeps the messages of a sender in order.
-    std::vector<std::string> CallsSince(const test::FakePortal& portal, size_t from) {
+    // A message to the fake after everything the program has sent (the bus keeps the
+    // messages of a sender in order): it has the key event that waits served.
+    void Ping() {
         programBus.call(QDBusMessage::createMethodCall("org.freedesktop.portal.Desktop",
                                                        "/org/freedesktop/portal/desktop",
                                                        "org.vx212.Test", "Ping"),
                         QDBus::BlockWithGui, kPatienceMs);
+    }
+    // Lets the pauses between the characters pass and the key events be served until the
+    // fake has `keyEvents` of them; gives the number of pauses that passed.
+    int TypeOut(ProgramRun& run, const test::FakePortal& portal, size_t keyEvents) {
+        int pauses = 0;
+        const bool typed = WaitFor([&] {
+            pauses += run.keyboardTimers.Fire(10);
+            Ping();
+            return portal.Keys().size() >= keyEvents;
+        });
+        EXPECT_TRUE(typed) << portal.Keys().size() << " of " << keyEvents << " key events";
+        return pauses;
+    }
+    // The calls that reached the fake after its first `from` ones, once everything the
+    // program has sent has arrived.
+    std::vector<std::string> CallsSince(const test::FakePortal& portal, size_t from) {
+        Ping();
         std::vector<std::string> calls = portal.Calls();
         EXPECT_EQ(calls.back(), "Ping");
         calls.pop_back();
@@ -145,13 +155,23 @@ TEST_F(PortalTypingTest, KeyDataSetTypesTheMeanAsKeySymbolsPressedAndReleasedWit
     const std::string mean = run.harness.keyboard.typed[0];
     EXPECT_EQ(mean, " 12,35");
     // Each character but Return is followed by the pause of the setting.
-    int pauses = 0;
-    ASSERT_TRUE(WaitFor([&] {
-        pauses += run.keyboardTimers.Fire(10);
-        return portal.Keys().size() >= 14;
-    }));
+    EXPECT_EQ(TypeOut(run, portal, 14), 6);
     EXPECT_EQ(portal.Keys(), test::KeyEventsFor(mean + "\r"));
-    EXPECT_EQ(pauses, 6);
+    EXPECT_TRUE(run.harness.messages.Shown().empty());
+}
+
+// The portal serves calls that overlap in any order: a key released before it is
+// pressed stays held in the desktop, and its next press is lost. Without a pause between
+// the characters only the answers pace the keys.
+TEST_F(PortalTypingTest, EachKeyEventWaitsForTheAnswerToThePreviousOne) {
+    test::FakePortal portal(portalBus);
+    ProgramRun run(programBus, "ShowKeyBufCheckBox=1\nWriteToKeyBuffer=1\nKeyBufDelayTimeMs=0\n");
+    ASSERT_TRUE(
+        WaitFor([&] { return run.harness.StoredValue("PortalRestoreToken") == "token-1"; }));
+    run.router.TypeText(" 202.8");
+    run.router.TypeText("0123456789.");
+    EXPECT_EQ(TypeOut(run, portal, 38), 0);
+    EXPECT_EQ(portal.Keys(), test::KeyEventsFor(" 202.8\r0123456789.\r"));
     EXPECT_TRUE(run.harness.messages.Shown().empty());
 }
 
@@ -161,7 +181,7 @@ TEST_F(PortalTypingTest, WithoutTheBoxTheFirstValueAsksTheConsentAndIsTypedOnceG
     EXPECT_EQ(CallsSince(portal, 0), std::vector<std::string>{});
     run.PressInstrumentKey();
     ASSERT_EQ(run.harness.keyboard.typed.size(), 1u);
-    ASSERT_TRUE(TypedOut(run, portal, 14));
+    TypeOut(run, portal, 14);
     EXPECT_EQ(portal.ConsentDialogs(), 1);
     EXPECT_EQ(portal.Keys(), test::KeyEventsFor(run.harness.keyboard.typed[0] + "\r"));
 }
@@ -185,7 +205,7 @@ TEST_F(PortalTypingTest, TheRestoreTokenIsOfferedAtTheNextStartWhichAsksNoSecond
                         "SelectDevices types=1 persist_mode=2 restore_token=token-1"),
               calls.end());
     second.PressInstrumentKey();
-    ASSERT_TRUE(TypedOut(second, portal, 14));
+    TypeOut(second, portal, 14);
     EXPECT_TRUE(second.harness.messages.Shown().empty());
 }
 
@@ -212,7 +232,7 @@ TEST_F(PortalTypingTest, RefusedConsentSpeaksOnceAndTypesNothingUntilTypingIsSwi
         WaitFor([&] { return run.harness.StoredValue("PortalRestoreToken") == "token-1"; }));
     EXPECT_EQ(portal.ConsentDialogs(), 2);
     run.PressInstrumentKey();
-    EXPECT_TRUE(TypedOut(run, portal, 14));
+    TypeOut(run, portal, 14);
     EXPECT_EQ(run.harness.messages.Shown().size(), 1u);
 }
 
@@ -278,7 +298,7 @@ TEST_F(PortalTypingTest, NothingIsTypedWhileTheProgramsWindowIsActive) {
     run.harness.form.hide();
     ASSERT_TRUE(WaitFor([] { return QApplication::activeWindow() == nullptr; }));
     run.PressInstrumentKey();
-    EXPECT_TRUE(TypedOut(run, portal, 14));
+    TypeOut(run, portal, 14);
     EXPECT_EQ(run.harness.form.TableRows().Count(), 2);
 }
 

@@ -24,12 +24,14 @@ class PacedTypingTest : public ::testing::Test {
     Settings settings;
     ManualTimerFactory timers;
     std::string sent;
+    bool asynchronous = false;  // keys go out when KeyDone says so
     PacedTyping typing{settings, timers, [this](char32_t c) {
                            if (c == U'µ') {
-                               return false;  // no key in the layout
+                               return PacedTyping::KeySent::NoKey;  // not in the layout
                            }
                            sent += c == '\r' ? 'R' : static_cast<char>(c);
-                           return true;
+                           return asynchronous ? PacedTyping::KeySent::Underway
+                                               : PacedTyping::KeySent::Done;
                        }};
 };
 
@@ -63,6 +65,37 @@ TEST_F(PacedTypingTest, NoPauseAfterReturnOrAKeyThatIsNotThereOrWithPauseZero) {
     settings.KeyBufDelayTimeMs = 0;
     typing.Type("34");
     EXPECT_EQ(sent, "R12R34R");
+    EXPECT_FALSE(typing.Busy());
+}
+
+// A key sent asynchronously holds back the next one until it has gone out, and its
+// pause begins only then.
+TEST_F(PacedTypingTest, AKeyUnderwayHoldsBackThePauseAndTheNextKeyUntilDone) {
+    asynchronous = true;
+    typing.Type("12");
+    typing.Type("3");
+    EXPECT_EQ(sent, "1");
+    EXPECT_EQ(timers.ActiveTimers(), 0);
+    EXPECT_TRUE(typing.Busy());
+    typing.KeyDone();
+    EXPECT_EQ(timers.ActiveTimers(), 1);
+    timers.Tick();
+    EXPECT_EQ(sent, "12");
+    typing.KeyDone();
+    timers.Tick();
+    typing.KeyDone();
+    // No pause after Return: the next text begins when it has gone out.
+    EXPECT_EQ(sent, "12R3");
+    EXPECT_EQ(timers.ActiveTimers(), 0);
+
+    // Held, the key under way is given up: its late KeyDone sends nothing.
+    typing.Hold();
+    typing.KeyDone();
+    EXPECT_EQ(sent, "12R3");
+    EXPECT_EQ(timers.ActiveTimers(), 0);
+    typing.Resume();
+    EXPECT_EQ(sent, "12R3R");
+    typing.KeyDone();
     EXPECT_FALSE(typing.Busy());
 }
 

@@ -36,16 +36,28 @@ std::optional<std::string> ReadBytes(const std::filesystem::path& path, std::str
         whyNot = "it cannot be opened";
         return std::nullopt;
     }
-    // Read with a limit: the size may change between a look at it and the read.
-    std::string bytes(IniFile::kMaxFileBytes + 1, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    // Read in pieces up to the limit: the size may change between a look at it and
+    // the read, and a small file needs no large buffer.
+    constexpr size_t kPiece = 64 * 1024;
+    std::string bytes;
+    bytes.reserve(
+        std::min<uintmax_t>(std::filesystem::file_size(path, error), IniFile::kMaxFileBytes) + 1);
+    while (in && bytes.size() <= IniFile::kMaxFileBytes) {
+        const size_t had = bytes.size();
+        bytes.resize(had + std::min(kPiece, IniFile::kMaxFileBytes + 1 - had));
+        in.read(bytes.data() + had, static_cast<std::streamsize>(bytes.size() - had));
+        bytes.resize(had + static_cast<size_t>(in.gcount()));
+    }
     if (in.bad()) {
         whyNot = "it cannot be read";
         return std::nullopt;
     }
     // One byte beyond the limit is enough for FromBytes to refuse the file as too large.
-    bytes.resize(static_cast<size_t>(in.gcount()));
     return bytes;
+}
+
+bool HasLineBreak(std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
 }
 
 }  // namespace
@@ -193,10 +205,31 @@ std::string IniFile::Text() const {
     return text;
 }
 
+std::optional<std::string> IniFile::WhyUnreadable(std::string_view text) const {
+    for (const Section& section : sections_) {
+        for (const Entry& entry : section.entries) {
+            if (HasLineBreak(section.name) || HasLineBreak(entry.key) ||
+                HasLineBreak(entry.value)) {
+                return "[" + section.name + "] " + entry.key + " holds a line break";
+            }
+        }
+    }
+    if (text.size() > kMaxFileBytes) {
+        return "it would be larger than " + std::string(kMaxFileSizeText);
+    }
+    return std::nullopt;
+}
+
 void IniFile::UpdateFile() const {
+    const std::string text = Text();
+    // A line break would make further keys of a value; a file beyond the limit would
+    // read as empty at the next start: either is worse than the old file.
+    if (const auto whyNot = WhyUnreadable(text)) {
+        throw ProgramError("Cannot create file " + path_.string() + ": " + *whyNot);
+    }
     // Replaced only once the new contents are completely written: a failed write never
     // leaves a half-written file behind.
-    if (const auto failure = ReplaceFileContents(path_.string(), Text())) {
+    if (const auto failure = ReplaceFileContents(path_.string(), text)) {
         throw ProgramError("Cannot create file " + path_.string() + ": " + failure->reason);
     }
 }

@@ -49,7 +49,9 @@ class IniFile {
     // The whole file as UpdateFile writes it: UTF-8 without byte-order mark.
     std::string Text() const;
     // Writes Text() to the file; throws ProgramError "Cannot create file " + path + ": "
-    // + the reason when it cannot be written.
+    // + the reason when it cannot be written, or when Load would not read it back as
+    // it is (a line break in a name or value, more than kMaxFileBytes); the file on
+    // disk then stays as it was.
     void UpdateFile() const;
 
     const std::filesystem::path& Path() const { return path_; }
@@ -67,6 +69,8 @@ class IniFile {
     };
 
     void Parse(std::string_view text);
+    // Why `text`, this file's Text(), would not load as this file; nullopt when it would.
+    std::optional<std::string> WhyUnreadable(std::string_view text) const;
     Section* FindSection(std::string_view name);
     const Section* FindSection(std::string_view name) const;
     Section& FindOrAddSection(std::string_view name);

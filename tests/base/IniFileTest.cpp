@@ -218,5 +218,40 @@ TEST_F(IniFileTest, FilesThatAreNoTextOrTooLargeAreRefusedWithTheReason) {
     EXPECT_TRUE(IniFile::FromBytes(largest).has_value());
 }
 
+// What the writer puts out must read back as it is: a value with a line break would
+// plant further keys, a file beyond the limit would read as empty at the next start.
+TEST_F(IniFileTest, NeverWritesAFileThatWouldNotReadBack) {
+    const std::string old = "[Config]\nPortalRestoreToken=abc\n\n";
+    struct Case {
+        std::string section, key, value, reason;
+    };
+    const std::string large(IniFile::kMaxFileBytes - 30, 'x');
+    const std::vector<Case> cases = {
+        {"Config", "PortalRestoreToken", "abc\nUsbId=1234:5678",
+         "[Config] PortalRestoreToken holds a line break"},
+        {"Config", "Portal\rToken", "abc", "[Config] Portal\rToken holds a line break"},
+        {"Con\nfig", "Key", "abc", "[Con\nfig] Key holds a line break"},
+        // 4 194 274 bytes of text: the writer's empty line after each section would
+        // take the file past the limit.
+        {"Config", "Large", large, "it would be larger than 4 MB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        IniFile file = LoadText(old);
+        file.WriteString(c.section, c.key, c.value);
+        try {
+            file.UpdateFile();
+            ADD_FAILURE() << "written";
+        } catch (const ProgramError& error) {
+            EXPECT_EQ(error.what(), "Cannot create file " + path_.string() + ": " + c.reason);
+        }
+        EXPECT_EQ(ReadBytes(path_), old);
+    }
+    IniFile file = LoadText(old);
+    file.WriteString("Config", "Large", std::string(IniFile::kMaxFileBytes - 50, 'x'));
+    file.UpdateFile();
+    EXPECT_TRUE(IniFile::Load(path_).has_value());
+}
+
 }  // namespace
 }  // namespace vx

@@ -1,16 +1,22 @@
 // softwarevx212-demo: the program with the built-in simulated instrument, in real
 // time, or with --replay FILE on a recorded session of a real one. --auto starts an
-// automatic run as soon as the instrument can be used (for soak runs).
+// automatic run as soon as the instrument can be used (for soak runs);
+// --press-key-after SECONDS and --press-key-every SECONDS press the simulated
+// instrument's key while another program may have the focus (F8 reaches only the
+// demo's own window).
 #include <QShortcut>
 #include <QTimer>
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "app/ProgramEntry.h"
+#include "app/QtTimerFactory.h"
 #include "app/TForm1.h"
 #include "device/ReplayBackend.h"
 #include "device/SimulatedInstrument.h"
+#include "device/TimedKeyPresses.h"
 
 namespace {
 
@@ -53,6 +59,11 @@ const char* ReplayFile(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto keyPressTimes = vx::ReadKeyPressTimes(argc, argv);
+    if (const auto* why = std::get_if<std::string>(&keyPressTimes)) {
+        std::fprintf(stderr, "softwarevx212-demo: %s\n", why->c_str());
+        return 2;
+    }
     vx::Settings settings;
     if (const char* file = ReplayFile(argc, argv); *file != '\0') {
         const auto recording = vx::ReadRecordingFile(file);
@@ -65,10 +76,16 @@ int main(int argc, char** argv) {
     }
     vx::SimulatedInstrument instrument;
     const bool autoRun = HasOption(argc, argv, "--auto");
+    vx::QtTimerFactory timers;
+    std::unique_ptr<vx::TimedKeyPresses> keyPresses;
     return vx::RunProgram(argc, argv, settings, instrument, [&](vx::TForm1& window) {
         // F8 stands for the key on the instrument.
         auto* key = new QShortcut(Qt::Key_F8, &window);
         QObject::connect(key, &QShortcut::activated, [&] { instrument.PressKey(); });
+        // Its timer goes with the window, while the event loop still exists.
+        keyPresses = std::make_unique<vx::TimedKeyPresses>(
+            timers, std::get<vx::KeyPressTimes>(keyPressTimes), [&] { instrument.PressKey(); });
+        QObject::connect(&window, &QObject::destroyed, [&] { keyPresses.reset(); });
         window.Image3->setStatusTip("Demo: F8 presses the instrument's key");
         window.Image3->setToolTip("Demo: F8 presses the instrument's key");
         if (autoRun) {

@@ -40,20 +40,29 @@ constexpr int kExitNotOpened = 3;
 constexpr int kExitNoAnswer = 4;
 constexpr int kExitRecordingNotWritten = 5;
 
+// In the form help2man reads: the manual page is made from this text at build time.
 constexpr std::string_view kUsage =
-    "usage: zemlometer-check [--simulated | --replay FILE | --usb-id VVVV:PPPP]\n"
-    "                        [--record FILE [--seconds N]]\n"
-    "  Checks the connection to the instrument on USB: runs its start-up sequence,\n"
-    "  prints its identity and calibration, and counts its measuring stream.\n"
+    "Usage: zemlometer-check [OPTION]...\n"
+    "Checks the connection to the Zemlometer 418 USB instrument: runs its start-up\n"
+    "sequence, prints its identity and calibration, and counts its measuring stream.\n"
+    "The instrument is recognised by the interface GUID in its Microsoft OS 2.0\n"
+    "descriptors; when none is found, every USB device looked at is listed with the\n"
+    "reason it was not taken.\n"
+    "\n"
+    "Options:\n"
     "  --simulated          use the built-in simulated instrument\n"
     "  --replay FILE        play a recorded session instead of an instrument\n"
-    "  --usb-id VVVV:PPPP   also take the device with this vendor:product id (hex)\n"
+    "  --usb-id VVVV:PPPP   also take the device with this vendor:product id (hex),\n"
+    "                       for an instrument without OS 2.0 descriptors\n"
     "  --record FILE        write every transfer of the session into FILE, a text file\n"
     "                       to attach to a bug report\n"
     "  --seconds N          seconds of the stream to count and record (default 1,\n"
     "                       with --record 10)\n"
-    "  --help               print this text\n"
-    "exit codes:\n"
+    "  --help               print this text and end\n"
+    "  --version            print the version and end\n"
+    "--simulated, --replay and --usb-id exclude each other.\n"
+    "\n"
+    "Exit status:\n"
     "  0  the instrument answered every start-up query and sent its stream\n"
     "  1  no instrument found, or the USB devices cannot be looked at\n"
     "  2  wrong command line, or a recording to replay that cannot be read\n"
@@ -117,6 +126,9 @@ std::variant<Options, int> ParseOptions(int argc, char** argv) {
         int seconds = 0;
         if (arg == "--help" || arg == "-h") {
             fmt::print("{}", kUsage);
+            return kExitOk;
+        } else if (arg == "--version") {
+            fmt::print("zemlometer-check (Software VX 212) {}\n", VX_VERSION_TEXT);
             return kExitOk;
         } else if (arg == "--simulated") {
             options.simulated = true;

@@ -10,8 +10,6 @@ namespace vx {
 
 namespace {
 
-constexpr std::string_view kLanguageKey = "Lang";
-
 std::optional<std::filesystem::path> LanguageIndexFilePath(const Settings& settings,
                                                            const Folders& folders,
                                                            MessageSink& messages) {

@@ -1,12 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "base/Folders.h"
 #include "base/MessageSink.h"
 #include "settings/Settings.h"
 
 namespace vx {
+
+// The one key of section Config read outside the settings table (kSettingsKeys).
+inline constexpr std::string_view kLanguageKey = "Lang";
 
 // The chosen language, setting Lang (default 0, English). In working-directory mode
 // Lang lives in section Config of the working directory's "418config.lng",

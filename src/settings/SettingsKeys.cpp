@@ -26,6 +26,13 @@ std::string FirstCharacter(std::string_view text) {
     return std::string(text.substr(0, std::max<size_t>(DecodeUtf8(text, 0, c), 1)));
 }
 
+int32_t WithinRange(const IntegerSetting& setting, int32_t value) {
+    if (setting.outside == OutOfRange::NearestBound) {
+        return std::clamp(value, setting.lowest, setting.highest);
+    }
+    return value < setting.lowest || value > setting.highest ? setting.defaultValue : value;
+}
+
 SettingsMember MemberOf(const SettingsKey& key) {
     return std::visit([](const auto& setting) { return SettingsMember(setting.member); },
                       key.setting);
@@ -48,9 +55,8 @@ void ReadSettings(Settings& settings, const IniFile& file) {
     for (const SettingsKey& key : kSettingsKeys) {
         std::visit(Overloaded{
                        [&](const IntegerSetting& s) {
-                           const int32_t value = file.ReadInteger(c, key.key, s.defaultValue);
                            settings.*s.member =
-                               value < s.lowest || value > s.highest ? s.defaultValue : value;
+                               WithinRange(s, file.ReadInteger(c, key.key, s.defaultValue));
                        },
                        [&](const FlagSetting& s) {
                            settings.*s.member = file.ReadBool(c, key.key, s.defaultValue);

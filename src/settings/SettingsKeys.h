@@ -13,12 +13,18 @@
 
 namespace vx {
 
-// A whole number; a value outside lowest..highest reads as the default.
+// What a whole number outside a setting's range reads as: the default for an item
+// index, where a bound would pick an item nobody chose; the nearest bound for a
+// duration, where "too long" means "as long as allowed".
+enum class OutOfRange { Default, NearestBound };
+
+// A whole number within lowest..highest.
 struct IntegerSetting {
     int32_t Settings::*member;
     int32_t defaultValue;
     int32_t lowest = std::numeric_limits<int32_t>::min();
     int32_t highest = std::numeric_limits<int32_t>::max();
+    OutOfRange outside = OutOfRange::Default;
 };
 
 // Written as "1" or "0"; any whole number other than 0 reads as true.
@@ -57,6 +63,7 @@ inline constexpr int32_t kLongestTypingPauseMs = 1000;
 // Every key of section Config that the settings load reads, in the order read, with
 // its default and range (Lang is the language list's, read on its own). Values outside
 // a range would select nothing, or stall the program for a negative time.
+// README.md's settings reference describes each key; a test keeps the two in step.
 inline constexpr std::array kSettingsKeys = {
     SettingsKey{"SampleRate", IntegerSetting{&Settings::SampleRate, 6, 0, kLastSampleRate}},
     SettingsKey{"Resolution", IntegerSetting{&Settings::Resolution, 0}},
@@ -71,16 +78,18 @@ inline constexpr std::array kSettingsKeys = {
     SettingsKey{"showMean", FlagSetting{&Settings::showMean, true}},
     SettingsKey{"showMeanCompanyTolvik", FlagSetting{&Settings::showMeanCompanyTolvik, false}},
     SettingsKey{"ClrPeakAfterSingleShot", FlagSetting{&Settings::ClrPeakAfterSingleShot, false}},
-    SettingsKey{"TimerClrPeakMs",
-                IntegerSetting{&Settings::TimerClrPeakMs, 250, 0, kLongestClrPeakDelayMs}},
+    SettingsKey{"TimerClrPeakMs", IntegerSetting{&Settings::TimerClrPeakMs, 250, 0,
+                                                 kLongestClrPeakDelayMs, OutOfRange::NearestBound}},
     SettingsKey{"ShowClrPeakCheckBox", FlagSetting{&Settings::ShowClrPeakCheckBox, false}},
     SettingsKey{"DecimalSeparator", SeparatorSetting{&Settings::DecimalSeparator}},
     SettingsKey{"WriteToKeyBuffer", FlagSetting{&Settings::WriteToKeyBuffer, false}},
     SettingsKey{"ShowKeyBufCheckBox", FlagSetting{&Settings::ShowKeyBufCheckBox, false}},
     SettingsKey{"KeyDebounceTimeMs",
-                IntegerSetting{&Settings::KeyDebounceTimeMs, 70, 0, kLongestKeyDebounceMs}},
+                IntegerSetting{&Settings::KeyDebounceTimeMs, 70, 0, kLongestKeyDebounceMs,
+                               OutOfRange::NearestBound}},
     SettingsKey{"KeyBufDelayTimeMs",
-                IntegerSetting{&Settings::KeyBufDelayTimeMs, 10, 0, kLongestTypingPauseMs}},
+                IntegerSetting{&Settings::KeyBufDelayTimeMs, 10, 0, kLongestTypingPauseMs,
+                               OutOfRange::NearestBound}},
     SettingsKey{"ConfirmDiscard", FlagSetting{&Settings::ConfirmDiscard, true}},
     SettingsKey{"KeyboardOutput", TextSetting{&Settings::KeyboardOutput, "auto"}},
     SettingsKey{"PortalRestoreToken", TextSetting{&Settings::PortalRestoreToken, ""}},

@@ -244,7 +244,8 @@ TEST_F(SettingsTest, EveryKeyIsReadUnderItsOwnName) {
     }
 }
 
-TEST_F(SettingsTest, ValuesOutsideTheirRangeReadAsDefault) {
+// Item indexes outside their range read as the default, durations as the nearest bound.
+TEST_F(SettingsTest, ValuesOutsideTheirRangeReadAsDefaultOrNearestBound) {
     struct Case {
         const char* line;
         int32_t Settings::*field;
@@ -257,16 +258,21 @@ TEST_F(SettingsTest, ValuesOutsideTheirRangeReadAsDefault) {
         {"graficMode=3", &Settings::graficMode, 0},
         {"graficMode=-1", &Settings::graficMode, 0},
         {"graficMode=1", &Settings::graficMode, 1},
-        {"TimerClrPeakMs=-5", &Settings::TimerClrPeakMs, 250},
-        {"TimerClrPeakMs=60001", &Settings::TimerClrPeakMs, 250},
+        {"Resolution=-2147483648", &Settings::Resolution, -2147483647 - 1},
+        {"TimerClrPeakMs=-5", &Settings::TimerClrPeakMs, 0},
+        {"TimerClrPeakMs=60001", &Settings::TimerClrPeakMs, 60000},
         {"TimerClrPeakMs=60000", &Settings::TimerClrPeakMs, 60000},
-        {"KeyDebounceTimeMs=-1", &Settings::KeyDebounceTimeMs, 70},
-        {"KeyDebounceTimeMs=2147483647", &Settings::KeyDebounceTimeMs, 70},
+        {"KeyDebounceTimeMs=-1", &Settings::KeyDebounceTimeMs, 0},
+        {"KeyDebounceTimeMs=15000", &Settings::KeyDebounceTimeMs, 10000},
+        {"KeyDebounceTimeMs=2147483647", &Settings::KeyDebounceTimeMs, 10000},
         {"KeyDebounceTimeMs=10000", &Settings::KeyDebounceTimeMs, 10000},
-        {"KeyBufDelayTimeMs=-1", &Settings::KeyBufDelayTimeMs, 10},
-        {"KeyBufDelayTimeMs=60000", &Settings::KeyBufDelayTimeMs, 10},
+        {"KeyBufDelayTimeMs=-2147483648", &Settings::KeyBufDelayTimeMs, 0},
+        {"KeyBufDelayTimeMs=60000", &Settings::KeyBufDelayTimeMs, 1000},
         {"KeyBufDelayTimeMs=1000", &Settings::KeyBufDelayTimeMs, 1000},
         {"KeyBufDelayTimeMs=0", &Settings::KeyBufDelayTimeMs, 0},
+        // Not a whole number of 32 bits: the default, whatever the range.
+        {"KeyDebounceTimeMs=99999999999", &Settings::KeyDebounceTimeMs, 70},
+        {"KeyBufDelayTimeMs=1.5", &Settings::KeyBufDelayTimeMs, 10},
     };
     for (const Case& c : cases) {
         WriteBytes(perUser_ / "418config.ini", std::string("[Config]\n") + c.line + "\n");

@@ -17,6 +17,7 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::FormShow() {
+    const LanguageFileHold hold;
     Settings& s = store_.values;
     if (PrepareSettingsFolder(store_.folders, services_.messages)) {
         LoadSettings(s, store_.folders, services_.messages, services_.localeFormat());

@@ -38,6 +38,8 @@ struct KeptFile {
 };
 
 std::optional<KeptFile> kept;
+// Holds alive (LanguageFileHold).
+int holds = 0;
 
 std::optional<FileStamp> StampOf(const std::filesystem::path& path) {
     struct stat st {};
@@ -55,6 +57,9 @@ IniFile* OpenLanguageFile(const Folders& folders, MessageSink& messages) {
         return nullptr;
     }
     const std::filesystem::path path = *perUser / kLanguageFileName;
+    if (kept && kept->path == path && holds > 0) {
+        return &kept->file;
+    }
     const std::optional<FileStamp> stamp = StampOf(path);
     if (kept && stamp && kept->path == path && kept->stampTellsChanges && kept->stamp == *stamp) {
         return &kept->file;
@@ -72,6 +77,14 @@ IniFile* OpenLanguageFile(const Folders& folders, MessageSink& messages) {
     const bool old = stamp && stamp->modified.tv_sec + kRacySeconds < readAt.tv_sec;
     kept = KeptFile{path, stamp.value_or(FileStamp{}), old, std::move(*file)};
     return &kept->file;
+}
+
+LanguageFileHold::LanguageFileHold() {
+    ++holds;
+}
+
+LanguageFileHold::~LanguageFileHold() {
+    --holds;
 }
 
 void ForgetLanguageFile() {

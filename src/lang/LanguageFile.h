@@ -28,6 +28,17 @@ std::string LanguageSection(int32_t index);
 // the next call.
 IniFile* OpenLanguageFile(const Folders& folders, MessageSink& messages);
 
+// While one lives, OpenLanguageFile gives the file it read last without looking at
+// the disk: a step that looks up many texts (the window's start-up, its captions)
+// parses the file once, also one written a moment before.
+class LanguageFileHold {
+  public:
+    LanguageFileHold();
+    ~LanguageFileHold();
+    LanguageFileHold(const LanguageFileHold&) = delete;
+    LanguageFileHold& operator=(const LanguageFileHold&) = delete;
+};
+
 // The file that OpenLanguageFile gave differs from the disk (its write-back failed):
 // the next call reads it again.
 void ForgetLanguageFile();

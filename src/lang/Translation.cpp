@@ -96,6 +96,7 @@ Translation Translate(IniFile& languageFile, std::string_view text, int32_t inde
 
 void TranslateComponents(const std::vector<TranslatableText>& texts, int32_t languageIndex,
                          const Folders& folders, MessageSink& messages) {
+    const LanguageFileHold hold;
     for (const TranslatableText& entry : texts) {
         entry.setText(TranslateText(entry.text, languageIndex, folders, messages));
     }

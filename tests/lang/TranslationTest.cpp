@@ -12,6 +12,7 @@
 #include "LanguageFixture.h"
 #include "base/IniFile.h"
 #include "base/ProgramError.h"
+#include "lang/LanguageFile.h"
 #include "support/FileSizeLimit.h"
 #include "support/Utf16Bytes.h"
 
@@ -266,6 +267,14 @@ TEST_F(TranslationTest, FileIsReadAgainOnlyWhenItChangedOnDisk) {
     EXPECT_EQ(Translate("Mean value", 1), "Mittelwert");
     rewrite("Mittelwert", "Mittelwerk");
     EXPECT_EQ(Translate("Mean value", 1), "Mittelwerk");
+    // Within a step of many lookups (the window's start-up), it is read once.
+    {
+        const LanguageFileHold hold;
+        rewrite("Mittelwerk", "Mittel");
+        EXPECT_EQ(Translate("Mean value", 1), "Mittelwerk");
+        EXPECT_EQ(Translate("Mean value", 1), "Mittelwerk");
+    }
+    EXPECT_EQ(Translate("Mean value", 1), "Mittel");
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ void SaveFullStore(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<std::string> lines;
         BuildDataLines(lines, store.rows.Captions(), 100, &store.meas);
-        if (SaveDataLines(store.path.string(), lines)) {
+        if (SaveDataLines(store.path.string(), lines, store.path.parent_path())) {
             state.SkipWithError("save failed");
         }
     }
@@ -59,7 +59,7 @@ void LoadFullStore(benchmark::State& state) {
     FullStore store;
     std::vector<std::string> lines;
     BuildDataLines(lines, store.rows.Captions(), 100, &store.meas);
-    SaveDataLines(store.path.string(), lines);
+    SaveDataLines(store.path.string(), lines, store.path.parent_path());
     LocaleFormat locale;
     locale.shortDateFormat = "%d.%m.%Y";
     for (auto _ : state) {

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@
 #include "datasets/DataSetBookkeeping.h"
 #include "datasets/DataSetRows.h"
 #include "datasets/DataSetTable.h"
+#include "datasets/RescueFile.h"
 #include "measurement/DeviceLink.h"
 #include "measurement/SampleProcessing.h"
 #include "measurement/StreamWatch.h"
@@ -132,11 +134,17 @@ class TForm1 : public QWidget, public TForm1Controls, private LinkEvents, privat
     // What a file dialog opens with: the name last chosen in it, else a folder the user
     // can save in.
     std::string DialogStart(const std::string& lastName) const;
-    // The save a data error or a lost connection forces: the user's save, then,
-    // whatever became of it, the rescue file and the message that names it.
-    // afterMessage runs once that message is closed (at once when there was nothing
-    // to rescue).
-    void ForcedSave(std::function<void()> afterMessage = {});
+    // The rescue file of the data sets, written the moment a data error or a lost
+    // connection forces a save, before anything waits for the user.
+    RescueOutcome WriteRescue();
+    // The rest of that save: the rescue brought up to date, the user's save, and the
+    // message that names the rescue file or says that no place took the data sets.
+    // whenSafe runs once that message is closed (at once when there was nothing to
+    // rescue), and only when the data sets are in a file: else the window keeps them
+    // for a save elsewhere.
+    void ForcedSave(RescueOutcome rescue, std::function<void()> whenSafe = {});
+    // Where a save written in place keeps its copy: the per-user folder.
+    std::filesystem::path SaveCopyFolder() const;
     // The poll's watch on the measuring stream: lost samples, a silent stream.
     void WatchStream(const TMeasData& meas, int32_t newSamples);
     // Data sets recorded since the last save, load or clear that are still stored.

@@ -121,7 +121,7 @@ void TForm1::TimerGetMeasTimer() {
         if (Stop->isEnabled()) {
             StopClick();
         } else {
-            ForcedSave();
+            ForcedSave(WriteRescue());
         }
     }
     WatchStream(*meas, newSamples);
@@ -156,7 +156,7 @@ void TForm1::RebuildTable(TMeasData& meas) {
     }
     ApplyControlState(ControlState::AutoRunEnded, *this);
     if (meas.connectionLost) {
-        ForcedSave();
+        ForcedSave(WriteRescue());
     }
 }
 
@@ -244,21 +244,24 @@ void TForm1::DataErrorOccurred(const DataErrorNotice& notice) {
         if (closed_) {
             return;
         }
-        services_.messages.Show(notice.text, notice.caption, MessageIcon::None,
-                                [window = QPointer(this), exit = notice.exitAfterSave] {
-                                    // The box has no owner: the window may be closed
-                                    // or gone.
-                                    if (window == nullptr || window->closed_) {
-                                        return;
-                                    }
-                                    // The program ends only once the user has
-                                    // read where the data sets are.
-                                    window->ForcedSave([end = window->services_.endProgram, exit] {
-                                        if (exit) {
-                                            end(0);
-                                        }
-                                    });
-                                });
+        // The data sets are in a file before the warning waits for the user.
+        services_.messages.Show(
+            notice.text, notice.caption, MessageIcon::None,
+            [window = QPointer(this), exit = notice.exitAfterSave, rescue = WriteRescue()] {
+                // The box has no owner: the window may be closed
+                // or gone.
+                if (window == nullptr || window->closed_) {
+                    return;
+                }
+                // The program ends only once the user has read
+                // where the data sets are, and only when some
+                // file holds them.
+                window->ForcedSave(rescue, [end = window->services_.endProgram, exit] {
+                    if (exit) {
+                        end(0);
+                    }
+                });
+            });
     });
 }
 

@@ -49,7 +49,8 @@ bool TForm1::SaveDataSets() {
     if (!path) {
         return false;
     }
-    if (const std::optional<FileMessage> failure = SaveDataLines(*path, DataLines())) {
+    if (const std::optional<FileMessage> failure =
+            SaveDataLines(*path, DataLines(), SaveCopyFolder())) {
         services_.messages.Show(failure->text, failure->caption);
         return false;
     }

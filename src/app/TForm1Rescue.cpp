@@ -1,27 +1,36 @@
-// The save that a data error or a lost connection forces: besides the file the user
-// chooses, the data sets always go to a rescue file in the per-user folder.
+// The save that a data error or a lost connection forces: the data sets go to a
+// rescue file at once, then the user is asked for a file of their own.
 #include <ctime>
 
 #include "app/TForm1.h"
 #include "base/Folders.h"
-#include "datasets/RescueFile.h"
 
 namespace vx {
 
-void TForm1::ForcedSave(std::function<void()> afterMessage) {
-    saveToFileClick();
-    const std::vector<std::string> lines = DataLines();
-    const std::filesystem::path folder =
-        PerUserFolder(services_.folders).value_or(services_.folders.WorkingDirectory());
-    const RescueOutcome rescue = WriteRescueFile(folder, lines, std::time(nullptr));
-    if (rescue.message.text.empty()) {
-        if (afterMessage) {
-            afterMessage();
+RescueOutcome TForm1::WriteRescue() {
+    return WriteRescueFile(RescuePlaces(services_.folders), DataLines(), std::time(nullptr));
+}
+
+void TForm1::ForcedSave(RescueOutcome rescue, std::function<void()> whenSafe) {
+    // Data sets the poll took from the ring after the fault go into the rescue too.
+    rescue = UpdateRescueFile(std::move(rescue), RescuePlaces(services_.folders), DataLines(),
+                              std::time(nullptr));
+    const bool saved = SaveDataSets();
+    const FileMessage message = RescueMessage(rescue, saved);
+    if (message.text.empty()) {
+        if (whenSafe) {
+            whenSafe();
         }
         return;
     }
-    services_.messages.Show(rescue.message.text, rescue.message.caption, MessageIcon::None,
-                            std::move(afterMessage));
+    if (!rescue.written && !saved) {
+        whenSafe = {};
+    }
+    services_.messages.Show(message.text, message.caption, MessageIcon::None, std::move(whenSafe));
+}
+
+std::filesystem::path TForm1::SaveCopyFolder() const {
+    return PerUserFolder(services_.folders).value_or(services_.folders.WorkingDirectory());
 }
 
 }  // namespace vx

@@ -2,6 +2,7 @@
 #include "app/DisplayRows.h"
 #include "app/TForm1.h"
 #include "app/TForm1States.h"
+#include "datasets/SaveCopy.h"
 #include "lang/LanguageFile.h"
 #include "lang/LanguageIndex.h"
 
@@ -21,6 +22,9 @@ void TForm1::FormShow() {
     Settings& s = store_.values;
     if (PrepareSettingsFolder(store_.folders, services_.messages)) {
         LoadSettings(s, store_.folders, services_.messages, services_.localeFormat());
+        for (const FileMessage& copy : LeftSaveCopies(SaveCopyFolder())) {
+            services_.messages.Show(copy.text, copy.caption);
+        }
         FitTableColumns();  // dates and times in the locale's formats
         TimerZeroSingle->setInterval(s.TimerClrPeakMs);
         if (s.ClrPeakAfterSingleShot) {

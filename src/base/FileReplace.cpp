@@ -110,9 +110,10 @@ int ReserveSize(int fd, const struct stat& before, size_t size) {
 // length only at the end: a regular file is only damaged when a write fails after
 // its whole size was reserved. The file is opened once, without following a link,
 // and written only when it is the one that was checked (`existing`, null for a new
-// name): a link or another file swapped in meanwhile is refused.
+// name): a link or another file swapped in meanwhile is refused. The copy, when there
+// is one, holds the new contents from before the first change until the file is synced.
 std::optional<ReplaceFailure> WriteInPlace(const fs::path& target, std::string_view bytes,
-                                           const struct stat* existing) {
+                                           const struct stat* existing, InPlaceCopy* copy) {
     const OldFile untouched = existing ? OldFile::Unchanged : OldFile::None;
     const int fd = open(
         target.c_str(),
@@ -128,15 +129,29 @@ std::optional<ReplaceFailure> WriteInPlace(const fs::path& target, std::string_v
     }
     // A file that this open created is removed again when the write fails.
     const bool created = !existing;
-    if (const int error = ReserveSize(fd, before, bytes.size()); error != 0) {
+    const auto refuse = [&](ReplaceFailure failure) {
         close(fd);
         if (created) {
             unlink(target.c_str());
         }
-        return Failure(error, untouched);
+        return failure;
+    };
+    if (copy) {
+        if (auto reason = copy->Keep(target, bytes)) {
+            return refuse({std::move(*reason), untouched});
+        }
     }
-    const bool written =
-        WriteAll(fd, bytes) && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0;
+    if (const int error = ReserveSize(fd, before, bytes.size()); error != 0) {
+        if (copy) {
+            copy->Drop();
+        }
+        return refuse(Failure(error, untouched));
+    }
+    bool written = WriteAll(fd, bytes);
+    if (written && copy) {
+        copy->Written();
+    }
+    written = written && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && fsync(fd) == 0;
     const int error = errno;
     if (!written) {
         close(fd);
@@ -144,6 +159,9 @@ std::optional<ReplaceFailure> WriteInPlace(const fs::path& target, std::string_v
     }
     if (close(fd) != 0) {
         return Failure(errno, created ? OldFile::None : OldFile::Damaged);
+    }
+    if (copy) {
+        copy->Drop();
     }
     return std::nullopt;
 }
@@ -195,15 +213,6 @@ void RemoveStaleTemps(const fs::path& folder) {
     }
 }
 
-// 64 random bits: a name that another user cannot guess and plant a link at.
-std::string RandomSuffix() {
-    std::random_device random;
-    std::uniform_int_distribution<uint64_t> bits;
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(bits(random)));
-    return text;
-}
-
 // A name beside the target that no other file has; -1 and errno when none can be made.
 int CreateTemp(const fs::path& folder, NewFileOpener openTemp, fs::path& temp) {
     for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
@@ -216,7 +225,19 @@ int CreateTemp(const fs::path& folder, NewFileOpener openTemp, fs::path& temp) {
     return -1;
 }
 
+int OpenPrivateFile(const char* path) {
+    return open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+
 }  // namespace
+
+std::string RandomSuffix() {
+    std::random_device random;
+    std::uniform_int_distribution<uint64_t> bits;
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(bits(random)));
+    return text;
+}
 
 int OpenNewFile(const char* path) {
     return open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -235,7 +256,8 @@ int SyncFolder(const char* folder) {
 }
 
 std::optional<ReplaceFailure> ReplaceFileContents(const std::string& path, std::string_view bytes,
-                                                  NewFileOpener openTemp, FolderSyncer syncFolder) {
+                                                  NewFileOpener openTemp, FolderSyncer syncFolder,
+                                                  InPlaceCopy* inPlaceCopy) {
     int error = 0;
     const std::optional<fs::path> target = ResolveLinks(path, error);
     if (!target) {
@@ -264,7 +286,7 @@ std::optional<ReplaceFailure> ReplaceFileContents(const std::string& path, std::
     // Another user's file (a colleague's, in a shared folder) keeps its owner, group
     // and mode only when it is written in place: a new file would be the saver's.
     if (exists && existing.st_uid != geteuid()) {
-        return WriteInPlace(*target, bytes, checked);
+        return WriteInPlace(*target, bytes, checked, inPlaceCopy);
     }
 
     const fs::path folder = target->has_parent_path() ? target->parent_path() : fs::path(".");
@@ -272,14 +294,14 @@ std::optional<ReplaceFailure> ReplaceFileContents(const std::string& path, std::
     fs::path temp;
     const int fd = CreateTemp(folder, openTemp, temp);
     if (fd < 0) {
-        return WriteInPlace(*target, bytes, checked);
+        return WriteInPlace(*target, bytes, checked, inPlaceCopy);
     }
     // The owner goes first: changing it clears set-id bits. A group the user is no
     // member of cannot be given to the new file: then the file is written in place.
     if (exists && fchown(fd, existing.st_uid, existing.st_gid) != 0) {
         close(fd);
         unlink(temp.c_str());
-        return WriteInPlace(*target, bytes, checked);
+        return WriteInPlace(*target, bytes, checked, inPlaceCopy);
     }
     if (exists && fchmod(fd, existing.st_mode & 07777) != 0) {
         error = errno;
@@ -296,11 +318,38 @@ std::optional<ReplaceFailure> ReplaceFileContents(const std::string& path, std::
         // A folder with the sticky bit refuses the rename over a file it lets us write.
         if (error == EPERM || error == EACCES) {
             unlink(temp.c_str());
-            return WriteInPlace(*target, bytes, checked);
+            return WriteInPlace(*target, bytes, checked, inPlaceCopy);
         }
     }
     unlink(temp.c_str());
     return Failure(error, kept);
+}
+
+int WriteNewFile(const fs::path& path, std::string_view bytes, bool privateFile) {
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    fs::path temp;
+    const int fd = CreateTemp(folder, privateFile ? OpenPrivateFile : OpenNewFile, temp);
+    if (fd < 0) {
+        return errno;
+    }
+    if (!WriteAndClose(fd, bytes, true)) {
+        const int error = errno;
+        unlink(temp.c_str());
+        return error;
+    }
+    int error = 0;
+    if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0) {
+        error = errno;
+        // A file system without that rename: a hard link too takes only a free name.
+        if (error == EINVAL) {
+            error = link(temp.c_str(), path.c_str()) == 0 ? 0 : errno;
+        }
+        unlink(temp.c_str());
+    }
+    if (error == 0) {
+        SyncFolder(folder.c_str());
+    }
+    return error;
 }
 
 }  // namespace vx

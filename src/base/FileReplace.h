@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,24 @@ enum class OldFile {
     Damaged,    // a write in place failed after the file had been cut
 };
 
+// A write in place goes over the old contents: a crash halfway would leave neither
+// the old file nor the new one. The caller, who knows a folder of the user's, keeps a
+// complete copy of the new contents meanwhile.
+class InPlaceCopy {
+  public:
+    virtual ~InPlaceCopy() = default;
+    // Before the file is touched: writes and syncs a copy of `bytes`, meant for
+    // `target`. nullopt when the copy is kept, else why not (the write is refused).
+    virtual std::optional<std::string> Keep(const std::filesystem::path& target,
+                                            std::string_view bytes) = 0;
+    // The new bytes are over the old ones and the file is not yet cut to their length:
+    // where a test stops a save.
+    virtual void Written() {}
+    // The file is as it was, or holds the new contents and is synced: the copy goes.
+    // A write that failed after touching the file keeps the copy.
+    virtual void Drop() = 0;
+};
+
 struct ReplaceFailure {
     std::string reason;  // the system's reason, or ours
     OldFile oldFile = OldFile::None;
@@ -48,7 +67,9 @@ struct ReplaceFailure {
 // bit). The file is then opened once, without following links, and written only if
 // it is the file that was checked. Before it is cut, the file-size limit is checked
 // and the whole new size reserved on the disk; when either refuses, the file stays as
-// it was.
+// it was. With an InPlaceCopy, a complete copy of the new contents is kept before the
+// file is touched, until the file is written and synced; a write that fails halfway
+// leaves the copy. Without one (settings), a crash in the write leaves it incomplete.
 // A write beyond the file-size limit fails with EFBIG where SIGXFSZ is ignored (the
 // program ignores it from its start).
 // After a rename the folder is synced too, so that a power cut just after the save
@@ -56,6 +77,17 @@ struct ReplaceFailure {
 // nullopt on success.
 std::optional<ReplaceFailure> ReplaceFileContents(const std::string& path, std::string_view bytes,
                                                   NewFileOpener openTemp = OpenNewFile,
-                                                  FolderSyncer syncFolder = SyncFolder);
+                                                  FolderSyncer syncFolder = SyncFolder,
+                                                  InPlaceCopy* inPlaceCopy = nullptr);
+
+// Writes `bytes` to `path`, a name that nothing holds yet. The whole contents are
+// written and synced under a temporary name beside it first and take the name only
+// then, never over a file or a link put there meanwhile: the name never shows a part.
+// A private file gets mode 0600 from its creation on, any other 0666 before the umask.
+// The folder is synced. 0 on success, else the errno: EEXIST when the name is taken.
+int WriteNewFile(const std::filesystem::path& path, std::string_view bytes, bool privateFile);
+
+// 64 random bits as 16 hex digits: part of a name another user cannot foresee.
+std::string RandomSuffix();
 
 }  // namespace vx

@@ -75,6 +75,17 @@ std::optional<std::filesystem::path> SystemFolders::HomeFolder() const {
     return AbsolutePathFromEnvironment("HOME");
 }
 
+std::vector<std::filesystem::path> SystemFolders::TemporaryFolders() const {
+    std::vector<std::filesystem::path> folders;
+    if (auto runtime = AbsolutePathFromEnvironment("XDG_RUNTIME_DIR")) {
+        folders.push_back(*runtime);
+    }
+    std::error_code error;
+    const std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
+    folders.push_back(error ? std::filesystem::path("/tmp") : temporary);
+    return folders;
+}
+
 std::optional<std::filesystem::path> SystemFolders::ProgramsFolder() const {
     return std::filesystem::path(VX_PROGRAMS_FOLDER);
 }

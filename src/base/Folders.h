@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/MessageSink.h"
 
@@ -22,11 +23,15 @@ class Folders {
     virtual std::optional<std::filesystem::path> DocumentsFolder() const = 0;
     // The user's home folder; nullopt when none can be found.
     virtual std::optional<std::filesystem::path> HomeFolder() const = 0;
+    // Folders for short-lived files, which other users may share; the last resort of a
+    // rescue file.
+    virtual std::vector<std::filesystem::path> TemporaryFolders() const = 0;
 };
 
 // The folders of this system: $XDG_CONFIG_HOME (or ~/.config), the programs folder
 // chosen at build time, the process's working directory, XDG_DOCUMENTS_DIR of the
-// user's user-dirs.dirs, and $HOME.
+// user's user-dirs.dirs, $HOME, and $XDG_RUNTIME_DIR followed by the system's
+// temporary folder ($TMPDIR or /tmp).
 class SystemFolders final : public Folders {
   public:
     std::optional<std::filesystem::path> ApplicationDataFolder() const override;
@@ -34,6 +39,7 @@ class SystemFolders final : public Folders {
     std::string WorkingDirectory() const override;
     std::optional<std::filesystem::path> DocumentsFolder() const override;
     std::optional<std::filesystem::path> HomeFolder() const override;
+    std::vector<std::filesystem::path> TemporaryFolders() const override;
 };
 
 inline constexpr const char* kSettingsFileName = "418config.ini";

@@ -1,21 +1,30 @@
 #include "datasets/DataSetFileSave.h"
 
+#include <ctime>
+
 #include "base/FileReplace.h"
 #include "datasets/DataSetFileFormat.h"
+#include "datasets/SaveCopy.h"
 
 namespace vx {
 
 std::optional<FileMessage> SaveDataLines(const std::string& path,
-                                         const std::vector<std::string>& lines) {
+                                         const std::vector<std::string>& lines,
+                                         const std::filesystem::path& copyFolder) {
     if (lines.size() < 2) {
         return FileMessage{"No valid data sets available", "Error"};
     }
-    if (const auto failure = ReplaceFileContents(path, EncodeDataLines(lines))) {
+    SaveCopy copy(copyFolder, std::time(nullptr));
+    if (const auto failure =
+            ReplaceFileContents(path, EncodeDataLines(lines), OpenNewFile, SyncFolder, &copy)) {
         std::string text = "The file " + path + " could not be written: " + failure->reason;
         if (failure->oldFile == OldFile::Unchanged) {
             text += ". The old file is unchanged.";
         } else if (failure->oldFile == OldFile::Damaged) {
             text += ". The old file is incomplete now.";
+        }
+        if (!copy.Left().empty()) {
+            text += " The data sets are complete in " + copy.Left().string() + ".";
         }
         return FileMessage{text, "Error"};
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,7 +15,10 @@ namespace vx {
 // "No valid data sets available" when there is no data line (nothing is written), or
 // one that names the file and the system's reason when it could not be written, and
 // says whether the file that was there is unchanged; nullopt when the file was written.
+// A file written in place keeps a copy of the new contents in `copyFolder` (the
+// per-user folder) until it is synced; a write that failed halfway names the copy.
 std::optional<FileMessage> SaveDataLines(const std::string& path,
-                                         const std::vector<std::string>& lines);
+                                         const std::vector<std::string>& lines,
+                                         const std::filesystem::path& copyFolder);
 
 }  // namespace vx

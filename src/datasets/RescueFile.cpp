@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
 #include "base/FileReplace.h"
@@ -9,44 +11,127 @@
 
 namespace vx {
 
-std::string RescueFileName(std::time_t when) {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kNameAttempts = 100;
+
+bool SameFolder(const fs::path& a, const fs::path& b) {
+    return (a / "").lexically_normal() == (b / "").lexically_normal();
+}
+
+// Writes the rescue file into one place; the failure, naming the file, when it cannot.
+std::optional<std::string> WriteAt(const RescuePlace& place, const std::string& stem,
+                                   std::string_view bytes, fs::path& file) {
+    // The per-user folder may not be there yet; a temporary folder is the system's.
+    if (!place.shared) {
+        std::error_code ignored;
+        fs::create_directories(place.folder, ignored);
+    }
+    int error = EEXIST;
+    for (int n = 1; n <= kNameAttempts && error == EEXIST; ++n) {
+        const std::string name = place.shared ? "vx212-" + stem + "-" + RandomSuffix()
+                                 : n == 1     ? stem
+                                              : stem + "-" + std::to_string(n);
+        file = place.folder / (name + ".txt");
+        error = WriteNewFile(file, bytes, place.shared);
+    }
+    if (error == 0) {
+        return std::nullopt;
+    }
+    return file.string() + ": " + std::strerror(error);
+}
+
+std::string Joined(const std::vector<std::string>& texts) {
+    std::string joined;
+    for (const std::string& text : texts) {
+        joined += (joined.empty() ? "" : "; ") + text;
+    }
+    return joined;
+}
+
+}  // namespace
+
+std::vector<RescuePlace> RescuePlaces(const Folders& folders) {
+    std::vector<RescuePlace> places;
+    const auto add = [&](const std::optional<fs::path>& folder, bool shared) {
+        if (!folder || folder->empty()) {
+            return;
+        }
+        for (const RescuePlace& place : places) {
+            if (SameFolder(place.folder, *folder)) {
+                return;
+            }
+        }
+        places.push_back({*folder, shared});
+    };
+    add(PerUserFolder(folders), false);
+    add(fs::path(folders.WorkingDirectory()), false);
+    add(folders.HomeFolder(), false);
+    for (const fs::path& temporary : folders.TemporaryFolders()) {
+        add(temporary, true);
+    }
+    return places;
+}
+
+std::string StampedName(std::string_view prefix, std::time_t when) {
     std::tm local{};
     localtime_r(&when, &local);
-    return fmt::format("rescue-{:04}-{:02}-{:02}-{:02}{:02}{:02}.txt", local.tm_year + 1900,
+    return fmt::format("{}{:04}-{:02}-{:02}-{:02}{:02}{:02}", prefix, local.tm_year + 1900,
                        local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
 }
 
-RescueOutcome WriteRescueFile(const std::filesystem::path& folder,
+RescueOutcome WriteRescueFile(const std::vector<RescuePlace>& places,
                               const std::vector<std::string>& lines, std::time_t when) {
     RescueOutcome outcome;
+    outcome.lines = lines;
     if (lines.size() < 2) {
         return outcome;
     }
-    const std::filesystem::path name = RescueFileName(when);
-    outcome.file = folder / name;
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    // Anything already there, a link included, keeps its name; a folder that cannot be
-    // looked into fails at the write and says why.
-    const auto taken = [&] {
-        const auto type = std::filesystem::symlink_status(outcome.file, error).type();
-        return type != std::filesystem::file_type::not_found &&
-               type != std::filesystem::file_type::none;
-    };
-    for (int n = 2; taken(); ++n) {
-        outcome.file = folder / (name.stem().string() + "-" + std::to_string(n) + ".txt");
+    const std::string stem = StampedName("rescue-", when);
+    const std::string bytes = EncodeDataLines(lines);
+    for (const RescuePlace& place : places) {
+        auto failure = WriteAt(place, stem, bytes, outcome.file);
+        if (!failure) {
+            outcome.written = true;
+            return outcome;
+        }
+        outcome.failures.push_back(std::move(*failure));
     }
-    if (const auto failure = ReplaceFileContents(outcome.file.string(), EncodeDataLines(lines))) {
-        outcome.message = {"The data sets could not be written to the rescue file " +
-                               outcome.file.string() + ": " + failure->reason,
-                           "ERROR"};
-        return outcome;
-    }
-    outcome.written = true;
-    outcome.message = {
-        "The data sets have also been saved to the rescue file " + outcome.file.string(),
-        "INFORMATION"};
+    outcome.file.clear();
     return outcome;
+}
+
+RescueOutcome UpdateRescueFile(RescueOutcome earlier, const std::vector<RescuePlace>& places,
+                               const std::vector<std::string>& lines, std::time_t when) {
+    if (earlier.lines == lines) {
+        return earlier;
+    }
+    RescueOutcome now = WriteRescueFile(places, lines, when);
+    if (now.written && earlier.written) {
+        std::error_code ignored;
+        fs::remove(earlier.file, ignored);
+    }
+    return now;
+}
+
+FileMessage RescueMessage(const RescueOutcome& rescue, bool savedByUser) {
+    if (rescue.lines.size() < 2) {
+        return {};
+    }
+    if (rescue.written) {
+        return {"The data sets have also been saved to the rescue file " + rescue.file.string(),
+                "INFORMATION"};
+    }
+    const std::string refused = "(" + Joined(rescue.failures) + ")";
+    if (savedByUser) {
+        return {"The data sets could not be written to a rescue file " + refused + ".", "ERROR"};
+    }
+    return {"The data sets have not been saved: no rescue file could be written " + refused +
+                ". They are still in the window: save them with \"SAVE\" to another place "
+                "before the program is closed.",
+            "ERROR"};
 }
 
 }  // namespace vx

@@ -31,7 +31,7 @@ int SaveUnderAFileSizeLimit(const std::filesystem::path& folder) {
     Settings settings;
     return RunProgram(argc, argv, settings, instrument, [&](TForm1&) {
         std::vector<std::string> lines(2000, std::string(40, '1'));
-        const auto failure = SaveDataLines(file.string(), lines);
+        const auto failure = SaveDataLines(file.string(), lines, folder);
         const bool named = failure &&
                            failure->text.find(std::strerror(EFBIG)) != std::string::npos &&
                            failure->text.find("The old file is unchanged") != std::string::npos;

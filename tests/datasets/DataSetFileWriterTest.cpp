@@ -22,6 +22,8 @@ class DataSetFileWriterTest : public ::testing::Test {
     test::MeasFixture m;
     std::array<std::string, 9> captions = kCaptionsN;
     test::TempFolder folder;
+    // Where a save written in place keeps its copy.
+    const std::filesystem::path copies = folder.Path() / "per-user";
 };
 
 TEST_F(DataSetFileWriterTest, DocumentedExampleByteForByte) {
@@ -30,7 +32,7 @@ TEST_F(DataSetFileWriterTest, DocumentedExampleByteForByte) {
     test::SetNewest(m.meas.dataList, 1);
     const auto path = (folder.Path() / "example.txt").string();
 
-    EXPECT_EQ(SaveDataLines(path, Lines()), std::nullopt);
+    EXPECT_EQ(SaveDataLines(path, Lines(), copies), std::nullopt);
     EXPECT_EQ(test::ReadBytes(path), test::kExampleFile);
 }
 
@@ -86,7 +88,7 @@ TEST_F(DataSetFileWriterTest, EightBitCharactersAndReplacement) {
     test::SetNewest(m.meas.dataList, 0);
     const auto path = (folder.Path() / "eight-bit.txt").string();
 
-    EXPECT_EQ(SaveDataLines(path, Lines()), std::nullopt);
+    EXPECT_EQ(SaveDataLines(path, Lines(), copies), std::nullopt);
     const std::string bytes = test::ReadBytes(path);
     EXPECT_EQ(bytes.substr(0, 6), "Number");  // no byte-order mark
     EXPECT_NE(bytes.find("[Value] = \xB5m\t"), std::string::npos);
@@ -102,8 +104,8 @@ TEST_F(DataSetFileWriterTest, NoDataSetsWritesNothing) {
     const FileMessage noData{"No valid data sets available", "Error"};
 
     EXPECT_EQ(Lines().size(), 1u);
-    EXPECT_EQ(SaveDataLines(fresh, Lines()), noData);
-    EXPECT_EQ(SaveDataLines(existing, Lines()), noData);
+    EXPECT_EQ(SaveDataLines(fresh, Lines(), copies), noData);
+    EXPECT_EQ(SaveDataLines(existing, Lines(), copies), noData);
     EXPECT_FALSE(std::filesystem::exists(fresh));
     EXPECT_EQ(test::ReadBytes(existing), "keep me");
 
@@ -118,12 +120,12 @@ TEST_F(DataSetFileWriterTest, ExistingFileReplacedAndFailureNamesTheFile) {
     const auto path = (folder.Path() / "old.txt").string();
     test::WriteBytes(path, std::string(5000, 'x'));
 
-    EXPECT_EQ(SaveDataLines(path, Lines()), std::nullopt);
+    EXPECT_EQ(SaveDataLines(path, Lines(), copies), std::nullopt);
     EXPECT_EQ(test::ReadBytes(path), EncodeDataLines(Lines()));
 
     const auto blocked = (folder.Path() / "old.txt" / "new.txt").string();
     EXPECT_EQ(
-        SaveDataLines(blocked, Lines()),
+        SaveDataLines(blocked, Lines(), copies),
         (FileMessage{"The file " + blocked + " could not be written: Not a directory", "Error"}));
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/Folders.h"
 
@@ -18,12 +19,14 @@ class FixedFolders final : public Folders {
     std::string WorkingDirectory() const override { return workingDirectory; }
     std::optional<std::filesystem::path> DocumentsFolder() const override { return documents; }
     std::optional<std::filesystem::path> HomeFolder() const override { return home; }
+    std::vector<std::filesystem::path> TemporaryFolders() const override { return temporary; }
 
     std::optional<std::filesystem::path> applicationData;
     std::optional<std::filesystem::path> programs;
     std::string workingDirectory;
     std::optional<std::filesystem::path> documents;
     std::optional<std::filesystem::path> home;
+    std::vector<std::filesystem::path> temporary;
 };
 
 // The application-data folder "config" and the programs folder "opt" under root, and

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -61,6 +62,9 @@ class RecordingLauncher final : public ProgramLauncher {
 class ScriptedDialogs final : public FileDialogs {
   public:
     std::optional<std::string> AskSaveName(const std::string& lastName) override {
+        if (onSaveAsked) {
+            onSaveAsked();
+        }
         return Answer(saveOpenedWith, saveAnswers, lastName);
     }
     std::optional<std::string> AskOpenName(const std::string& lastName) override {
@@ -76,6 +80,8 @@ class ScriptedDialogs final : public FileDialogs {
         return answer;
     }
     std::vector<std::string> saveOpenedWith, openOpenedWith;
+    // Runs as the save dialog opens: what a test checks while the dialog would wait.
+    std::function<void()> onSaveAsked;
     std::vector<std::optional<std::string>> saveAnswers, openAnswers;
     // The questions before a file is replaced, and the answers queued for them (no
     // when none is left).

@@ -2,7 +2,15 @@
 // status line, the window still polling, and where the fault forces a save, the
 // data sets in the chosen file and always in a rescue file, read back.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <sstream>
 
 #include "app/GuiTestSupport.h"
@@ -83,7 +91,8 @@ void ExpectPolling(TForm1& form, int dataSets) {
 }
 
 // Faults of a running link. The save dialog is answered with a file that is written,
-// with one that cannot be written, or cancelled: the rescue file comes every time.
+// with one that cannot be written, or cancelled: the rescue file comes every time, and
+// before the fault's message or the dialog waits for the user.
 struct LinkFault {
     const char* name;
     std::function<void(test::WindowHarness&)> inject;
@@ -134,6 +143,11 @@ TEST(WindowFaultTest, LinkFaultsShowTheirMessageKeepPollingAndRescueEveryDataSet
         const TMeasData& meas = *form.Link().MeasData();
         const std::string saveAs = (harness.temp.Path() / fault.saveAs).string();
         harness.dialogs.saveAnswers = {*fault.saveAs ? std::optional(saveAs) : std::nullopt};
+        // The rescue file is there before anything waits for the user.
+        std::vector<size_t> rescuedWhileAsked;
+        harness.dialogs.onSaveAsked = [&] {
+            rescuedWhileAsked.push_back(RescueFiles(harness).size());
+        };
 
         fault.inject(harness);
         // The worker threads report on the simulated clock, queued to the window;
@@ -155,11 +169,13 @@ TEST(WindowFaultTest, LinkFaultsShowTheirMessageKeepPollingAndRescueEveryDataSet
         }
         if (!fault.messages.empty()) {
             EXPECT_EQ(harness.messages.Shown().size(), fault.messages.size());
+            EXPECT_EQ(RescueFiles(harness).size(), 1u) << "the warning waits, the data sets not";
         }
-        // Confirming the fault's message saves; the rescue file follows whatever the
-        // dialog's outcome, and the message after the save names it.
+        // Confirming the fault's message offers the save; whatever the dialog's outcome,
+        // the message after the save names the rescue file.
         harness.messages.CloseAll();
         ASSERT_EQ(harness.dialogs.saveOpenedWith.size(), 1u);
+        EXPECT_EQ(rescuedWhileAsked, std::vector<size_t>{1});
         // The single shots, or the automatic run's data sets.
         const std::vector<std::string> dataSets = StoredDataSets(meas);
         ASSERT_GE(dataSets.size(), 3u);
@@ -189,6 +205,150 @@ TEST(WindowFaultTest, LinkFaultsShowTheirMessageKeepPollingAndRescueEveryDataSet
         harness.messages.CloseAll();
         EXPECT_EQ(harness.exitCodes, fault.endsProgram ? std::vector<int>{0} : std::vector<int>{});
     }
+}
+
+// A small file system, full, mounted over `folder`; false where mounting is not allowed.
+bool MountFullDisk(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    if (mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") != 0) {
+        return false;
+    }
+    std::ofstream filler(folder / "filler", std::ios::binary);
+    const std::string block(4096, 'f');
+    while (filler.write(block.data(), static_cast<long>(block.size())).flush()) {
+    }
+    return true;
+}
+
+constexpr const char* kPrivateMounts = "VX212_PRIVATE_MOUNTS";
+
+// The part of the test below that runs in a mount namespace of its own, where it fills
+// small file systems over the per-user folder, the working directory and the home
+// folder, and over the temporary folder or not. A stream data error finds no place for
+// the data sets but the temporary folder: with that one full too, the window stays
+// with its data sets and a save elsewhere takes them; else the rescue goes there under
+// a private name and the program ends as after any stream data error.
+TEST(WindowFaultTest, DISABLED_ForcedSaveInFullFolders) {
+    if (std::getenv(kPrivateMounts) == nullptr) {
+        GTEST_SKIP() << "runs only in the child of the test below";
+    }
+    for (const bool temporaryFull : {true, false}) {
+        SCOPED_TRACE(temporaryFull ? "temporary folder full" : "temporary folder free");
+        test::WindowHarness harness;
+        TForm1& form = harness.form;
+        const std::filesystem::path root = harness.temp.Path();
+        harness.folders.home = root / "home";
+        harness.folders.temporary = {root / "run"};
+        std::filesystem::create_directories(root / "run");
+        for (const std::filesystem::path& folder :
+             {UserFolderOf(harness), std::filesystem::path(harness.folders.workingDirectory),
+              root / "home"}) {
+            ASSERT_TRUE(MountFullDisk(folder)) << folder;
+        }
+        if (temporaryFull) {
+            ASSERT_TRUE(MountFullDisk(root / "run"));
+        }
+        StartWithDataSets(harness);
+        const std::vector<std::string> dataSets = StoredDataSets(*form.Link().MeasData());
+        const std::string full = (root / "home/run.txt").string();
+        harness.dialogs.saveAnswers = {full};
+
+        harness.instrument.StallStream(true);
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (harness.messages.Shown().empty()) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+            harness.instrument.AdvanceClock(10ms);
+            QApplication::processEvents();
+            form.TimerGetMeasTimer();
+        }
+        harness.messages.CloseAll();
+        const std::vector<test::ShownMessage> shown = harness.messages.Shown();
+        ASSERT_EQ(shown.size(), 3u);
+        EXPECT_TRUE(shown[1].text.starts_with("The file " + full +
+                                              " could not be written: " + std::strerror(ENOSPC)))
+            << shown[1].text;
+        if (temporaryFull) {
+            const std::string noSpace = std::string(": ") + std::strerror(ENOSPC);
+            // Every place that was tried is named, with its reason.
+            EXPECT_EQ(shown[2].caption, "ERROR");
+            EXPECT_TRUE(shown[2].text.starts_with(
+                "The data sets have not been saved: no rescue file could be written ("))
+                << shown[2].text;
+            for (const std::filesystem::path& folder :
+                 {UserFolderOf(harness), std::filesystem::path(harness.folders.workingDirectory),
+                  root / "home", root / "run"}) {
+                EXPECT_NE(shown[2].text.find((folder / "").string()), std::string::npos) << folder;
+            }
+            EXPECT_NE(shown[2].text.find(noSpace), std::string::npos);
+            harness.messages.CloseAll();
+            EXPECT_EQ(harness.exitCodes, std::vector<int>{});
+            // The window keeps the data sets, and the user saves them where there is room.
+            ExpectPolling(form, static_cast<int>(dataSets.size()));
+            ASSERT_TRUE(form.saveToFile->isEnabled());
+            const std::string elsewhere = (root / "elsewhere.txt").string();
+            harness.dialogs.saveAnswers = {elsewhere};
+            form.saveToFile->click();
+            EXPECT_EQ(DataLinesOf(elsewhere), dataSets);
+            EXPECT_EQ(harness.messages.Shown().size(), 3u);
+        } else {
+            std::vector<std::filesystem::path> rescued;
+            for (const auto& entry : std::filesystem::directory_iterator(root / "run")) {
+                rescued.push_back(entry.path());
+            }
+            ASSERT_EQ(rescued.size(), 1u);
+            EXPECT_TRUE(rescued[0].filename().string().starts_with("vx212-rescue-"));
+            struct stat st {};
+            ASSERT_EQ(stat(rescued[0].c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0600u);
+            EXPECT_EQ(DataLinesOf(rescued[0]), dataSets);
+            EXPECT_EQ(shown[2],
+                      (test::ShownMessage{"The data sets have also been saved to the rescue file " +
+                                              rescued[0].string(),
+                                          "INFORMATION"}));
+            harness.messages.CloseAll();
+            EXPECT_EQ(harness.exitCodes, std::vector<int>{0});
+        }
+        harness.Close();
+        for (const char* folder :
+             {"run", "home", "opt/Kelvorn/SoftwareVX212", "config/Kelvorn/SoftwareVX212"}) {
+            umount((root / folder).c_str());
+        }
+    }
+}
+
+// Runs the test above in a child with a mount namespace of its own; skipped where
+// none can be made.
+TEST(WindowFaultTest, ForcedSaveThatNoFileTakesKeepsTheWindowAndItsDataSets) {
+    std::vector<std::string> environment = {std::string(kPrivateMounts) + "=1"};
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        environment.emplace_back(*variable);
+    }
+    std::vector<char*> envp;
+    for (std::string& variable : environment) {
+        envp.push_back(variable.data());
+    }
+    envp.push_back(nullptr);
+    std::string program = "window_tests";
+    std::string filter = "--gtest_filter=WindowFaultTest.DISABLED_ForcedSaveInFullFolders";
+    std::string disabled = "--gtest_also_run_disabled_tests";
+    char* argv[] = {program.data(), filter.data(), disabled.data(), nullptr};
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+            _exit(77);
+        }
+        execve("/proc/self/exe", argv, envp.data());
+        _exit(78);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) {
+        GTEST_SKIP() << "no mount namespace can be made here";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's test failed: its output is above";
 }
 
 // A start-up that never completes: after a few seconds the status line says so,

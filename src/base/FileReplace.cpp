@@ -327,6 +327,7 @@ std::optional<ReplaceFailure> ReplaceFileContents(const std::string& path, std::
 
 int WriteNewFile(const fs::path& path, std::string_view bytes, bool privateFile) {
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    RemoveStaleTemps(folder);
     fs::path temp;
     const int fd = CreateTemp(folder, privateFile ? OpenPrivateFile : OpenNewFile, temp);
     if (fd < 0) {

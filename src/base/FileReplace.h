@@ -84,7 +84,9 @@ std::optional<ReplaceFailure> ReplaceFileContents(const std::string& path, std::
 // written and synced under a temporary name beside it first and take the name only
 // then, never over a file or a link put there meanwhile: the name never shows a part.
 // A private file gets mode 0600 from its creation on, any other 0666 before the umask.
-// The folder is synced. 0 on success, else the errno: EEXIST when the name is taken.
+// The folder is synced, and stale temporary files of killed writes are removed from it
+// as ReplaceFileContents does. 0 on success, else the errno: EEXIST when the name is
+// taken.
 int WriteNewFile(const std::filesystem::path& path, std::string_view bytes, bool privateFile);
 
 // 64 random bits as 16 hex digits: part of a name another user cannot foresee.

@@ -69,11 +69,10 @@ struct ReplaceFailure {
 // and the whole new size reserved on the disk; when either refuses, the file stays as
 // it was. With an InPlaceCopy, a complete copy of the new contents is kept before the
 // file is touched, until the file is written and synced; a write that fails halfway
-// leaves the copy. Without one (settings), a crash in the write leaves it incomplete.
-// A write beyond the file-size limit fails with EFBIG where SIGXFSZ is ignored (the
-// program ignores it from its start).
-// After a rename the folder is synced too, so that a power cut just after the save
-// cannot bring back the old entry of the name.
+// leaves the copy. A write in place is synced before it counts as done. Without one (settings), a
+// crash in the write leaves it incomplete. A write beyond the file-size limit fails with EFBIG
+// where SIGXFSZ is ignored (the program ignores it from its start). After a rename the folder is
+// synced too, so that a power cut just after the save cannot bring back the old entry of the name.
 // nullopt on success.
 std::optional<ReplaceFailure> ReplaceFileContents(const std::string& path, std::string_view bytes,
                                                   NewFileOpener openTemp = OpenNewFile,

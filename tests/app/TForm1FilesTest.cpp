@@ -282,6 +282,25 @@ TEST_F(WindowFilesTest, WhatIsSavedAfterALoadIsExactlyWhatTheTableShows) {
     EXPECT_TRUE(harness.messages.Shown().empty());
 }
 
+// A save written in place that a crash interrupted left its copy in the per-user
+// folder: the next start names it and the file it was meant for.
+TEST_F(WindowFilesTest, StartNamesTheCopyOfAnInterruptedSave) {
+    const std::filesystem::path perUser = harness.temp.Path() / "config/Kelvorn/SoftwareVX212";
+    const std::filesystem::path copy = perUser / "save-copy-2026-12-08-140327.txt";
+    test::WriteBytes(copy, "Number\r\n1\r\n");
+    test::WriteBytes(perUser / "save-copy-2026-12-08-140327.txt.target", File("run.txt"));
+    test::WriteBytes(File("run.txt"), "Number\r\n1");  // cut short
+    harness.instrument.SetAbsent(true);
+    form.FormShow();
+    EXPECT_EQ(
+        harness.messages.Shown(),
+        (std::vector<test::ShownMessage>{
+            {"A save to " + File("run.txt") +
+                 " was interrupted. The complete data sets it was writing are in " + copy.string(),
+             "WARNING"}}));
+    EXPECT_EQ(test::ReadBytes(copy), "Number\r\n1\r\n");
+}
+
 TEST_F(WindowFilesTest, StreamDataErrorSavesThenEndsTheProgramWithCodeZero) {
     form.FormShow();
     for (int tick = 0; tick < 200 && !form.Link().MeasData()->initDone; ++tick) {

@@ -2,6 +2,7 @@
 // status line, the window still polling, and where the fault forces a save, the
 // data sets in the chosen file and always in a rescue file, read back.
 #include <gtest/gtest.h>
+#include <QTest>
 
 #include <sstream>
 
@@ -192,8 +193,8 @@ TEST(WindowFaultTest, LinkFaultsShowTheirMessageKeepPollingAndRescueEveryDataSet
 }
 
 // A start-up that never completes: after a few seconds the status line says so,
-// files and languages are usable, the measurement commands wait; once the
-// instrument answers, the start-up completes and the poll starts.
+// files, the sample rate and languages are usable, the measurement commands wait;
+// once the instrument answers, the start-up completes and the poll starts.
 TEST(WindowFaultTest, UnansweredGarbledOrTruncatedReplyStopsTheStartupVisibly) {
     for (const auto fault :
          {SimulatedInstrument::ReplyFault::Unanswered, SimulatedInstrument::ReplyFault::Garbled,
@@ -221,6 +222,10 @@ TEST(WindowFaultTest, UnansweredGarbledOrTruncatedReplyStopsTheStartupVisibly) {
         EXPECT_EQ(Status(form.ErrorString), "Instrument does not answer");
         EXPECT_TRUE(form.loadFromFile->isEnabled());
         EXPECT_TRUE(form.Language->isEnabled());
+        // The sample rate needs no instrument: the user picks 1 ms with the keyboard.
+        QTest::keyClick(form.ComboBoxSampleRate, Qt::Key_Home);
+        EXPECT_EQ(harness.StoredValue("SampleRate"), "0");
+        EXPECT_EQ(form.Link().MeasData()->samplesPerValue, 1);
         for (const QWidget* control :
              {form.ButtonSingleShot, form.Start, form.Zero, form.clrPeak}) {
             EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();

@@ -131,6 +131,8 @@ class TForm1 : public QWidget, public TForm1Controls, private LinkEvents, privat
     void ForcedSave(std::function<void()> afterMessage = {});
     // The poll's watch on the measuring stream: lost samples, a silent stream.
     void WatchStream(const TMeasData& meas, int32_t newSamples);
+    // The status text of the loss of samples shown last, with its count.
+    QString LossStatus() const;
     // Data sets recorded since the last save, load or clear that are still stored.
     int64_t UnsavedDataSets() const;
     // Sets the table's column widths for its captions and the widest cell texts.

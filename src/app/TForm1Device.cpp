@@ -155,9 +155,14 @@ void TForm1::WatchStream(const TMeasData& meas, int32_t newSamples) {
     if (meas.connectionLost || link_.Usb().DataError()) {
         return;
     }
-    switch (streamWatch_.Poll(newSamples, meas.shortPackets.load())) {
+    switch (streamWatch_.Poll(newSamples, meas.lostSamples.load())) {
         case StreamWatch::Notice::SamplesLost:
-            ShowStatus("Samples lost in the measuring stream");
+            ErrorString->setText(LossStatus());
+            break;
+        case StreamWatch::Notice::LossOver:
+            if (ErrorString->text() == LossStatus()) {
+                ErrorString->clear();
+            }
             break;
         case StreamWatch::Notice::NoSamples:
             ShowStatus("No samples from the instrument");
@@ -170,6 +175,11 @@ void TForm1::WatchStream(const TMeasData& meas, int32_t newSamples) {
         case StreamWatch::Notice::None:
             break;
     }
+}
+
+QString TForm1::LossStatus() const {
+    return Text(Translated("Samples lost in the measuring stream") + ": " +
+                std::to_string(streamWatch_.LossCount()));
 }
 
 void TForm1::interface_offClick() {

@@ -54,8 +54,9 @@ class WindowLookTest : public ::testing::Test {
 
 TEST_F(WindowLookTest, StatusLineIsDrawnInRed) {
     form.FormShow();  // "Device not found"
-    for (const char* text : {"", "Initialisation", "BUSY by Calculation", "Busy, please wait",
-                             "No connection to Device", "Samples lost in the measuring stream"}) {
+    for (const char* text :
+         {"", "Initialisation", "BUSY by Calculation", "Busy, please wait",
+          "No connection to Device", "Samples lost in the measuring stream: 1000000"}) {
         if (*text != '\0') {
             form.ErrorString->setText(text);
         }
@@ -98,8 +99,12 @@ TEST_F(WindowLookTest, EveryTextFitsInEveryLanguage) {
                  {"Device not found", "No connection to Device", "BUSY by Calculation",
                   "Busy, please wait", "Instrument does not answer",
                   "Samples lost in the measuring stream", "No samples from the instrument"}) {
-                translated.form.ErrorString->setText(QString::fromStdString(TranslateText(
-                    status, static_cast<int32_t>(index), translated.folders, translated.messages)));
+                std::string shown = TranslateText(status, static_cast<int32_t>(index),
+                                                  translated.folders, translated.messages);
+                if (std::string_view(status).starts_with("Samples lost")) {
+                    shown += ": 1000000";  // the count follows the text
+                }
+                translated.form.ErrorString->setText(QString::fromStdString(shown));
                 QApplication::processEvents();
                 EXPECT_EQ(Joined(test::LookProblems(translated.form)), "") << language;
             }

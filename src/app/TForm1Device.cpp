@@ -75,6 +75,7 @@ void TForm1::TimerInit2Timer() {
     SerialDev->setText(Text(p.serialDevice));
     // The formatter puts a blank or the sign first.
     NomVal->setText(Text((formatter_.FormatValue(p.nominalValue) + " " + p.unitText).substr(1)));
+    FitLiveValues();  // for the instrument's nominal value and unit
 }
 
 void TForm1::TimerGetMeasTimer() {

@@ -247,8 +247,8 @@ void TForm1::DataErrorOccurred(const DataErrorNotice& notice) {
         }
         services_.messages.Show(notice.text, notice.caption, MessageIcon::None,
                                 [window = QPointer(this), exit = notice.exitAfterSave] {
-                                    // The box has no owner: the window may be closed
-                                    // or gone.
+                                    // The window may have closed meanwhile, or be
+                                    // gone.
                                     if (window == nullptr || window->closed_) {
                                         return;
                                     }

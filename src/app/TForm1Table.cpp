@@ -5,7 +5,6 @@
 #include <QStyleOptionViewItem>
 
 #include <algorithm>
-#include <cmath>
 #include <ctime>
 
 #include "app/TForm1.h"

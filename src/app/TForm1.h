@@ -137,8 +137,13 @@ class TForm1 : public QWidget, public TForm1Controls, private LinkEvents, privat
     // afterMessage runs once that message is closed (at once when there was nothing
     // to rescue).
     void ForcedSave(std::function<void()> afterMessage = {});
+    // The live values as large as their widest texts allow, for the instrument's
+    // nominal value and unit, beside the mean of means when it is shown.
+    void FitLiveValues();
     // The poll's watch on the measuring stream: lost samples, a silent stream.
     void WatchStream(const TMeasData& meas, int32_t newSamples);
+    // The status text of the loss of samples shown last, with its count.
+    QString LossStatus() const;
     // Data sets recorded since the last save, load or clear that are still stored.
     int64_t UnsavedDataSets() const;
     // Sets the table's column widths for its captions and the widest cell texts.

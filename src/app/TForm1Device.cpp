@@ -75,6 +75,7 @@ void TForm1::TimerInit2Timer() {
     SerialDev->setText(Text(p.serialDevice));
     // The formatter puts a blank or the sign first.
     NomVal->setText(Text((formatter_.FormatValue(p.nominalValue) + " " + p.unitText).substr(1)));
+    FitLiveValues();  // for the instrument's nominal value and unit
 }
 
 void TForm1::TimerGetMeasTimer() {
@@ -165,9 +166,14 @@ void TForm1::WatchStream(const TMeasData& meas, int32_t newSamples) {
     if (meas.connectionLost || link_.Usb().DataError()) {
         return;
     }
-    switch (streamWatch_.Poll(newSamples, meas.shortPackets.load())) {
+    switch (streamWatch_.Poll(newSamples, meas.lostSamples.load())) {
         case StreamWatch::Notice::SamplesLost:
-            ShowStatus("Samples lost in the measuring stream");
+            ErrorString->setText(LossStatus());
+            break;
+        case StreamWatch::Notice::LossOver:
+            if (ErrorString->text() == LossStatus()) {
+                ErrorString->clear();
+            }
             break;
         case StreamWatch::Notice::NoSamples:
             ShowStatus("No samples from the instrument");
@@ -180,6 +186,11 @@ void TForm1::WatchStream(const TMeasData& meas, int32_t newSamples) {
         case StreamWatch::Notice::None:
             break;
     }
+}
+
+QString TForm1::LossStatus() const {
+    return Text(Translated("Samples lost in the measuring stream") + ": " +
+                std::to_string(streamWatch_.LossCount()));
 }
 
 void TForm1::interface_offClick() {
@@ -246,8 +257,8 @@ void TForm1::DataErrorOccurred(const DataErrorNotice& notice) {
         }
         services_.messages.Show(notice.text, notice.caption, MessageIcon::None,
                                 [window = QPointer(this), exit = notice.exitAfterSave] {
-                                    // The box has no owner: the window may be closed
-                                    // or gone.
+                                    // The window may have closed meanwhile, or be
+                                    // gone.
                                     if (window == nullptr || window->closed_) {
                                         return;
                                     }

@@ -27,9 +27,10 @@ void QtMessageSink::OpenBox(const QString& text, const QString& caption, Message
                      });
     std::erase_if(boxes_, [](const QPointer<QMessageBox>& open) { return open.isNull(); });
     boxes_.emplace_back(box);
-    // open() returns at once: a box raised inside a timer slot must not stop the timer.
-    // It makes the box modal to its owner window only.
-    box->open();
+    // show() returns at once: a box raised inside a timer slot must not stop the timer.
+    // The owner keeps the box above it; it blocks neither the owner nor the poll.
+    box->setWindowModality(Qt::NonModal);
+    box->show();
 }
 
 void QtMessageSink::Show(const std::string& text, const std::string& caption, MessageIcon icon,

@@ -21,9 +21,9 @@ class QtMessageSink final : public MessageSink {
     void Show(const std::string& text, const std::string& caption, MessageIcon icon,
               std::function<void()> onClosed) override;
 
-    // Boxes opened from now on belong to this window: they stay above it and take
-    // its input until they are closed, so that a click on the window cannot bury
-    // them. Without it (before the window exists) a box has no owner.
+    // Boxes opened from now on belong to this window: they stay above it, so that a
+    // click on the window cannot bury them, and leave it usable. Without it (before
+    // the window exists) a box has no owner.
     void SetOwnerWindow(QWidget* window) { owner_ = window; }
 
     // The main window has closed: every open box closes without running what was to

@@ -75,7 +75,8 @@ TEST_F(QtSeamsTest, BoxesBelongToTheMainWindowAndTheTimersGoOn) {
     EXPECT_TRUE(box->isWindow());
     ASSERT_NE(box->windowHandle(), nullptr);
     EXPECT_EQ(box->windowHandle()->transientParent(), form.windowHandle());
-    EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(box->windowModality(), Qt::NonModal);  // the window stays usable
+    EXPECT_EQ(QGuiApplication::modalWindow(), nullptr);
 
     // Show() has returned with the box open; a timer of the window ticks on each pass
     // of the event loop.
@@ -94,8 +95,6 @@ TEST_F(QtSeamsTest, BoxesBelongToTheMainWindowAndTheTimersGoOn) {
     EXPECT_EQ(closed, 1);
 }
 
-// When the main window closes, its open boxes close with it and what was to follow
-// them does not run; no box opens afterwards.
 // A 100 kB program path once made a box taller than the screen.
 TEST_F(QtSeamsTest, LongNamesAreShortenedToTheirStartAndEnd) {
     QtMessageSink sink;

@@ -56,10 +56,6 @@ void TForm1::TimerInit2Timer() {
         if (startupTicks_ < kStartupPatienceTicks && ++startupTicks_ == kStartupPatienceTicks) {
             ShowStatus("Instrument does not answer");
             ApplyControlState(ControlState::NoAnswer, *this);
-        } else if (startupTicks_ == kStartupPatienceTicks && ErrorString->text().isEmpty()) {
-            // The instrument's empty error text, asked for in every pass of the
-            // start-up, clears the status line: say it again.
-            ShowStatus("Instrument does not answer");
         }
         return;
     }
@@ -245,6 +241,12 @@ void TForm1::FirmwareTextReceived(const std::string& text) {
 }
 
 void TForm1::DeviceErrorTextReceived(const std::string& text) {
+    // Every pass of a start-up that hangs asks for the instrument's error text again:
+    // an empty one must not take away, until the next tick, what the line says.
+    const bool hanging = TimerInit2->isActive() && startupTicks_ >= kStartupPatienceTicks;
+    if (text.empty() && hanging) {
+        return;
+    }
     ErrorString->setText(Text(text));
     ErrorString->repaint();
 }

@@ -233,11 +233,15 @@ TEST(WindowFaultTest, UnansweredGarbledOrTruncatedReplyStopsTheStartupVisibly) {
         EXPECT_TRUE(form.TimerInit2->isActive());
         EXPECT_FALSE(form.TimerGetMeas->isActive());
         // Each pass of the start-up asks for the instrument's error text again, which
-        // comes empty: the status line keeps saying that the start-up hangs.
+        // comes empty: the status line keeps saying that the start-up hangs, also in
+        // the moment between that reply and the next tick (it flickered there).
         for (int k = 0; k < 100; ++k) {
-            tick();
+            harness.timers.Tick();
+            ASSERT_TRUE(harness.instrument.WaitForIdleReader(test::WindowHarness::kPatience));
+            QCoreApplication::sendPostedEvents();
+            ASSERT_EQ(Status(form.ErrorString), "Instrument does not answer") << "tick " << k;
+            form.TimerInit2Timer();
         }
-        EXPECT_EQ(Status(form.ErrorString), "Instrument does not answer");
 
         harness.instrument.SetReplyFault("#Z16", SimulatedInstrument::ReplyFault::None);
         for (int k = 0; k < 200 && !form.TimerGetMeas->isActive(); ++k) {

@@ -70,7 +70,7 @@ constexpr std::string_view kUsage =
     "  2  wrong command line, or a recording to replay that cannot be read\n"
     "  3  the instrument was found but could not be opened\n"
     "  4  it did not answer every start-up query within 10 s, or sent no stream\n"
-    "  5  the recording could not be written\n";
+    "  5  the recording could not be written, or not completely\n";
 
 class ConsoleMessages final : public vx::MessageSink {
   public:

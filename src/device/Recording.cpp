@@ -36,15 +36,21 @@ int HexDigit(char c) {
 // Into `fields`, which one parse reuses for every line.
 void SplitFields(std::string_view line, std::vector<std::string_view>& fields) {
     fields.clear();
+    // By hand: find_first_of looks up every character in the set, which made this the
+    // larger part of reading a long recording.
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
     size_t pos = 0;
     while (pos < line.size()) {
-        const size_t start = line.find_first_not_of(" \t", pos);
-        if (start == std::string_view::npos) {
-            break;
+        while (pos < line.size() && blank(line[pos])) {
+            ++pos;
         }
-        const size_t end = std::min(line.find_first_of(" \t", start), line.size());
-        fields.push_back(line.substr(start, end - start));
-        pos = end;
+        const size_t start = pos;
+        while (pos < line.size() && !blank(line[pos])) {
+            ++pos;
+        }
+        if (pos > start) {
+            fields.push_back(line.substr(start, pos - start));
+        }
     }
 }
 

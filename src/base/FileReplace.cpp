@@ -8,12 +8,12 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <random>
 #include <string_view>
+
+#include "base/TempFileName.h"
 
 namespace vx {
 
@@ -23,7 +23,6 @@ namespace fs = std::filesystem;
 
 // As many links as the kernel follows itself before ELOOP.
 constexpr int kMaxLinkHops = 40;
-constexpr int kTempNameAttempts = 100;
 
 std::string Reason(int error) {
     return std::strerror(error);
@@ -195,27 +194,6 @@ void RemoveStaleTemps(const fs::path& folder) {
     }
 }
 
-// 64 random bits: a name that another user cannot guess and plant a link at.
-std::string RandomSuffix() {
-    std::random_device random;
-    std::uniform_int_distribution<uint64_t> bits;
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(bits(random)));
-    return text;
-}
-
-// A name beside the target that no other file has; -1 and errno when none can be made.
-int CreateTemp(const fs::path& folder, NewFileOpener openTemp, fs::path& temp) {
-    for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
-        temp = folder / (".vx212-" + RandomSuffix() + ".tmp");
-        const int fd = openTemp(temp.c_str());
-        if (fd >= 0 || errno != EEXIST) {
-            return fd;
-        }
-    }
-    return -1;
-}
-
 }  // namespace
 
 int OpenNewFile(const char* path) {
@@ -270,7 +248,7 @@ std::optional<ReplaceFailure> ReplaceFileContents(const std::string& path, std::
     const fs::path folder = target->has_parent_path() ? target->parent_path() : fs::path(".");
     RemoveStaleTemps(folder);
     fs::path temp;
-    const int fd = CreateTemp(folder, openTemp, temp);
+    const int fd = CreateTempFile(folder, openTemp, temp);
     if (fd < 0) {
         return WriteInPlace(*target, bytes, checked);
     }

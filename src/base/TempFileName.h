@@ -1,0 +1,16 @@
+#pragma once
+
+#include <filesystem>
+
+#include "base/FileReplace.h"
+
+namespace vx {
+
+// Creates a new file in `folder` under a hidden name with 64 random bits
+// (".vx212-" + 16 hexadecimal digits + ".tmp"), which another user cannot guess and
+// plant a link at. Its descriptor and, in `temp`, its name; -1 and errno when none
+// can be made.
+int CreateTempFile(const std::filesystem::path& folder, NewFileOpener openTemp,
+                   std::filesystem::path& temp);
+
+}  // namespace vx

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "app/ProgramEntry.h"
 #include "app/QtTimerFactory.h"
@@ -66,12 +67,12 @@ int main(int argc, char** argv) {
     }
     vx::Settings settings;
     if (const char* file = ReplayFile(argc, argv); *file != '\0') {
-        const auto recording = vx::ReadRecordingFile(file);
+        auto recording = vx::ReadRecordingFile(file);
         if (const auto* why = std::get_if<std::string>(&recording)) {
             std::fprintf(stderr, "softwarevx212-demo: %s\n", why->c_str());
             return 2;
         }
-        vx::ReplayBackend replay(std::get<vx::Recording>(recording));
+        vx::ReplayBackend replay(std::move(std::get<vx::Recording>(recording)));
         return vx::RunProgram(argc, argv, settings, replay);
     }
     vx::SimulatedInstrument instrument;

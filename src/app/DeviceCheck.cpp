@@ -11,7 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
-#include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -22,6 +22,7 @@
 #include "base/PostedWork.h"
 #include "device/LibusbBackend.h"
 #include "device/Recording.h"
+#include "device/RecordingWriter.h"
 #include "device/ReplayBackend.h"
 #include "device/SessionRecorder.h"
 #include "device/SimulatedInstrument.h"
@@ -55,7 +56,8 @@ constexpr std::string_view kUsage =
     "  --usb-id VVVV:PPPP   also take the device with this vendor:product id (hex),\n"
     "                       for an instrument without OS 2.0 descriptors\n"
     "  --record FILE        write every transfer of the session into FILE, a text file\n"
-    "                       to attach to a bug report\n"
+    "                       to attach to a bug report; when no transfer took place, an\n"
+    "                       existing FILE stays as it was\n"
     "  --seconds N          seconds of the stream to count and record (default 1,\n"
     "                       with --record 10)\n"
     "  --help               print this text and end\n"
@@ -68,7 +70,7 @@ constexpr std::string_view kUsage =
     "  2  wrong command line, or a recording to replay that cannot be read\n"
     "  3  the instrument was found but could not be opened\n"
     "  4  it did not answer every start-up query within 10 s, or sent no stream\n"
-    "  5  the recording could not be written\n";
+    "  5  the recording could not be written, or not completely\n";
 
 class ConsoleMessages final : public vx::MessageSink {
   public:
@@ -202,12 +204,16 @@ struct StreamCount {
     std::set<char> statuses;
 };
 
-StreamCount CountStream(vx::TMeasData& meas, std::chrono::seconds duration) {
+// Runs every 10 ms while the session goes on.
+using Chore = std::function<void()>;
+
+StreamCount CountStream(vx::TMeasData& meas, std::chrono::seconds duration, const Chore& chore) {
     StreamCount count;
     vx::MeasSample sample;
     const auto end = std::chrono::steady_clock::now() + duration;
     while (std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(10ms);
+        chore();
         while (meas.ring.Pop(sample)) {
             ++count.samples;
             count.minRaw = std::min<int>(count.minRaw, sample.raw);
@@ -222,7 +228,7 @@ StreamCount CountStream(vx::TMeasData& meas, std::chrono::seconds duration) {
 // The main thread plays the user-interface thread: between its start-up ticks it runs
 // what the command thread posted.
 int RunSession(vx::DeviceLink& link, vx::PostedWork& posted, vx::ManualTimerFactory& timers,
-               std::chrono::seconds streamTime) {
+               std::chrono::seconds streamTime, const Chore& chore) {
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     vx::TMeasData& meas = *link.MeasData();
     while (!meas.initDone) {
@@ -234,6 +240,7 @@ int RunSession(vx::DeviceLink& link, vx::PostedWork& posted, vx::ManualTimerFact
         std::this_thread::sleep_for(10ms);
         posted.RunPosted();
         timers.Tick();
+        chore();
     }
     PrintParameters(link.Protocol().Parameters());
 
@@ -241,7 +248,7 @@ int RunSession(vx::DeviceLink& link, vx::PostedWork& posted, vx::ManualTimerFact
     vx::MeasSample sample;
     while (meas.ring.Pop(sample)) {
     }
-    const StreamCount count = CountStream(meas, streamTime);
+    const StreamCount count = CountStream(meas, streamTime, chore);
     fmt::print("Stream, {} s:     {} samples in about {} packets, {} short packets\n",
                streamTime.count(), count.samples, (count.samples + 9) / 10,
                meas.shortPackets.load());
@@ -255,16 +262,37 @@ int RunSession(vx::DeviceLink& link, vx::PostedWork& posted, vx::ManualTimerFact
     return kExitOk;
 }
 
-bool WriteRecordingFile(std::ofstream& out, const std::string& path,
-                        const vx::Recording& recording) {
-    vx::WriteRecording(out, recording);
-    out.close();
-    if (!out) {
-        fmt::print(stderr, "zemlometer-check: the recording could not be written to {}\n", path);
-        return false;
+void ReportNothingRecorded(const std::string& path) {
+    fmt::print(stderr,
+               "zemlometer-check: nothing was recorded (no transfer took place): {} was left as "
+               "it was\n",
+               path);
+}
+
+// Once the link has stopped: the exit code after the recording, given the session's.
+// A session that went wrong is recorded too, as that is when it is needed most; one
+// without a single transfer leaves an earlier file as it was and keeps its code.
+int FinishRecording(vx::RecordingWriter& file, vx::SessionRecorder& recorder,
+                    const std::string& path, int code) {
+    switch (file.Finish(recorder)) {
+        case vx::RecordingWriter::Outcome::Written:
+            fmt::print("Recording:       {} transfers written to {}\n", file.Transfers(), path);
+            if (recorder.Lost() > 0) {
+                fmt::print(stderr,
+                           "zemlometer-check: {} transfers were lost: the recording fell behind\n",
+                           recorder.Lost());
+                return code == kExitOk ? kExitRecordingNotWritten : code;
+            }
+            return code;
+        case vx::RecordingWriter::Outcome::NothingRecorded:
+            ReportNothingRecorded(path);
+            return code;
+        case vx::RecordingWriter::Outcome::Failed:
+            break;
     }
-    fmt::print("Recording:       {} transfers written to {}\n", recording.transfers.size(), path);
-    return true;
+    fmt::print(stderr, "zemlometer-check: the recording could not be written to {}: {}\n", path,
+               file.Failure().value_or(""));
+    return code == kExitOk ? kExitRecordingNotWritten : code;
 }
 
 }  // namespace
@@ -291,11 +319,15 @@ int main(int argc, char** argv) {
             fmt::print(stderr, "zemlometer-check: {}\n", *why);
             return kExitUsage;
         }
-        device = std::make_unique<vx::ReplayBackend>(*std::get_if<vx::Recording>(&recording));
+        device =
+            std::make_unique<vx::ReplayBackend>(std::move(*std::get_if<vx::Recording>(&recording)));
         backendName = "replay of " + *options.replay;
     } else {
         if (const auto problem = vx::UsbBusProblem()) {
             fmt::print(stderr, "zemlometer-check: {}\n", *problem);
+            if (options.record) {
+                ReportNothingRecorded(*options.record);
+            }
             return kExitNotFound;
         }
         auto libusb = std::make_unique<vx::LibusbBackend>(options.usbId);
@@ -303,13 +335,13 @@ int main(int argc, char** argv) {
         device = std::move(libusb);
         backendName = "libusb";
     }
-    // Opened at once, so that a file that cannot be written is known before the session.
-    std::ofstream recordFile;
+    // Begun at once, so that a file that cannot be written is known before the session.
+    std::optional<vx::RecordingWriter> recordFile;
     if (options.record) {
-        recordFile.open(*options.record, std::ios::binary | std::ios::trunc);
-        if (!recordFile) {
-            fmt::print(stderr, "zemlometer-check: the recording cannot be written to {}\n",
-                       *options.record);
+        recordFile.emplace(*options.record, std::string("zemlometer-check ") + VX_VERSION_TEXT);
+        if (recordFile->Failure()) {
+            fmt::print(stderr, "zemlometer-check: the recording cannot be written to {}: {}\n",
+                       *options.record, *recordFile->Failure());
             return kExitRecordingNotWritten;
         }
     }
@@ -321,7 +353,23 @@ int main(int argc, char** argv) {
     vx::ManualTimerFactory timers;
     vx::DeviceLink link(watch, messages, events, posted.Poster(), timers);
 
-    if (!link.Start(1)) {
+    int code = kExitOk;
+    if (link.Start(1)) {
+        if (usb != nullptr && !usb->LastScan().empty()) {
+            backendName += ", " + usb->LastScan().back();
+        }
+        if (recordFile) {
+            recordFile->SetBackend(backendName);
+        }
+        const auto streamTime =
+            std::chrono::seconds(options.seconds.value_or(options.record ? 10 : 1));
+        code = RunSession(link, posted, timers, streamTime, [&] {
+            if (recordFile) {
+                recordFile->Drain(recorder);
+            }
+        });
+        link.Shutdown();
+    } else {
         if (usb != nullptr) {
             fmt::print(stderr, "USB devices looked at: {}\n", usb->LastScan().size());
             for (const std::string& line : usb->LastScan()) {
@@ -329,22 +377,10 @@ int main(int argc, char** argv) {
             }
         }
         fmt::print(stderr, "{}\n", OpenDiagnosis(watch.Outcome()));
-        return watch.Outcome() == vx::OpenOutcome::NotFound ||
+        code = watch.Outcome() == vx::OpenOutcome::NotFound ||
                        watch.Outcome() == vx::OpenOutcome::ListRefused
                    ? kExitNotFound
                    : kExitNotOpened;
     }
-    if (usb != nullptr && !usb->LastScan().empty()) {
-        backendName += ", " + usb->LastScan().back();
-    }
-    const auto streamTime = std::chrono::seconds(options.seconds.value_or(options.record ? 10 : 1));
-    int code = RunSession(link, posted, timers, streamTime);
-    link.Shutdown();
-    // A session that went wrong is recorded too: that is when it is needed most.
-    if (options.record && !WriteRecordingFile(recordFile, *options.record,
-                                              {std::string("zemlometer-check ") + VX_VERSION_TEXT,
-                                               backendName, recorder.Transfers()})) {
-        code = code == kExitOk ? kExitRecordingNotWritten : code;
-    }
-    return code;
+    return recordFile ? FinishRecording(*recordFile, recorder, *options.record, code) : code;
 }

@@ -72,12 +72,13 @@ int RunProgram(int argc, char** argv, Settings& settings, UsbBackend& backend,
     QtFileDialogs dialogs;
     TForm1Services services{backend, messages, timers,   settings,
                             folders, keyboard, launcher, dialogs};
-    // Boxes have no owner window and would keep the program running after its window.
+    // Open boxes would keep the program running after its window.
     services.windowClosed = [&messages] {
         messages.CloseAll();
         QCoreApplication::quit();
     };
     TForm1 window(std::move(services));
+    messages.SetOwnerWindow(&window);
     if (prepareWindow) {
         prepareWindow(window);
     }

@@ -17,7 +17,7 @@ void QtMessageSink::OpenBox(const QString& text, const QString& caption, Message
     }
     auto* box =
         new QMessageBox(icon == MessageIcon::Critical ? QMessageBox::Critical : QMessageBox::NoIcon,
-                        caption, text, QMessageBox::Ok);
+                        caption, text, QMessageBox::Ok, owner_.data());
     box->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(box, &QMessageBox::finished, box,
                      [closedAll = closedAll_, onClosed = std::move(onClosed)] {
@@ -27,8 +27,10 @@ void QtMessageSink::OpenBox(const QString& text, const QString& caption, Message
                      });
     std::erase_if(boxes_, [](const QPointer<QMessageBox>& open) { return open.isNull(); });
     boxes_.emplace_back(box);
-    // open() returns at once: a box raised inside a timer slot must not stop the timer.
-    box->open();
+    // show() returns at once: a box raised inside a timer slot must not stop the timer.
+    // The owner keeps the box above it; it blocks neither the owner nor the poll.
+    box->setWindowModality(Qt::NonModal);
+    box->show();
 }
 
 void QtMessageSink::Show(const std::string& text, const std::string& caption, MessageIcon icon,

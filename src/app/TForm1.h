@@ -145,8 +145,13 @@ class TForm1 : public QWidget, public TForm1Controls, private LinkEvents, privat
     void ForcedSave(RescueOutcome rescue, std::function<void()> whenSafe = {});
     // Where a save written in place keeps its copy: the per-user folder.
     std::filesystem::path SaveCopyFolder() const;
+    // The live values as large as their widest texts allow, for the instrument's
+    // nominal value and unit, beside the mean of means when it is shown.
+    void FitLiveValues();
     // The poll's watch on the measuring stream: lost samples, a silent stream.
     void WatchStream(const TMeasData& meas, int32_t newSamples);
+    // The status text of the loss of samples shown last, with its count.
+    QString LossStatus() const;
     // Data sets recorded since the last save, load or clear that are still stored.
     int64_t UnsavedDataSets() const;
     // Sets the table's column widths for its captions and the widest cell texts.

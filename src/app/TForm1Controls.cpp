@@ -6,6 +6,7 @@
 
 #include "app/CaptionFit.h"
 #include "app/HeaderPicture.h"
+#include "app/LiveValueFit.h"
 #include "app/WindowFonts.h"
 
 namespace vx {
@@ -115,7 +116,7 @@ void TForm1Controls::CreateInformationBlock(ControlFactory& add) {
 }
 
 void TForm1Controls::CreateLiveValues(ControlFactory& add) {
-    const QFont value = MonoFont(32, true);
+    const QFont value = MonoFont(kLiveValuePixels, true);
     CheckBPeak1msUp = add.CheckBox("CheckBPeak1msUp", {8, 285, 200, 17}, "Maximum");
     pkMax = add.Label("pkMax", 8, 300, "-");
     pkMax->setFont(value);
@@ -126,7 +127,7 @@ void TForm1Controls::CreateLiveValues(ControlFactory& add) {
     pkMaxAvr->hide();
     CheckBoxMean = add.CheckBox("CheckBoxMean", {8, 395, 200, 17}, "Mean value");
     meas300 = add.Label("meas300", 8, 410, "-");
-    meas300->setFont(MonoFont(48, true));
+    meas300->setFont(MonoFont(kMeanValuePixels, true));
     CheckBPeakfilteredDn =
         add.CheckBox("CheckBPeakfilteredDn", {8, 460, 200, 17}, "Minimum averaged");
     pkMinAvr = add.Label("pkMinAvr", 8, 475, "-");

@@ -56,10 +56,6 @@ void TForm1::TimerInit2Timer() {
         if (startupTicks_ < kStartupPatienceTicks && ++startupTicks_ == kStartupPatienceTicks) {
             ShowStatus("Instrument does not answer");
             ApplyControlState(ControlState::NoAnswer, *this);
-        } else if (startupTicks_ == kStartupPatienceTicks && ErrorString->text().isEmpty()) {
-            // The instrument's empty error text, asked for in every pass of the
-            // start-up, clears the status line: say it again.
-            ShowStatus("Instrument does not answer");
         }
         return;
     }
@@ -75,6 +71,7 @@ void TForm1::TimerInit2Timer() {
     SerialDev->setText(Text(p.serialDevice));
     // The formatter puts a blank or the sign first.
     NomVal->setText(Text((formatter_.FormatValue(p.nominalValue) + " " + p.unitText).substr(1)));
+    FitLiveValues();  // for the instrument's nominal value and unit
 }
 
 void TForm1::TimerGetMeasTimer() {
@@ -165,9 +162,14 @@ void TForm1::WatchStream(const TMeasData& meas, int32_t newSamples) {
     if (meas.connectionLost || link_.Usb().DataError()) {
         return;
     }
-    switch (streamWatch_.Poll(newSamples, meas.shortPackets.load())) {
+    switch (streamWatch_.Poll(newSamples, meas.lostSamples.load())) {
         case StreamWatch::Notice::SamplesLost:
-            ShowStatus("Samples lost in the measuring stream");
+            ErrorString->setText(LossStatus());
+            break;
+        case StreamWatch::Notice::LossOver:
+            if (ErrorString->text() == LossStatus()) {
+                ErrorString->clear();
+            }
             break;
         case StreamWatch::Notice::NoSamples:
             ShowStatus("No samples from the instrument");
@@ -180,6 +182,11 @@ void TForm1::WatchStream(const TMeasData& meas, int32_t newSamples) {
         case StreamWatch::Notice::None:
             break;
     }
+}
+
+QString TForm1::LossStatus() const {
+    return Text(Translated("Samples lost in the measuring stream") + ": " +
+                std::to_string(streamWatch_.LossCount()));
 }
 
 void TForm1::interface_offClick() {
@@ -234,6 +241,12 @@ void TForm1::FirmwareTextReceived(const std::string& text) {
 }
 
 void TForm1::DeviceErrorTextReceived(const std::string& text) {
+    // Every pass of a start-up that hangs asks for the instrument's error text again:
+    // an empty one must not take away, until the next tick, what the line says.
+    const bool hanging = TimerInit2->isActive() && startupTicks_ >= kStartupPatienceTicks;
+    if (text.empty() && hanging) {
+        return;
+    }
     ErrorString->setText(Text(text));
     ErrorString->repaint();
 }
@@ -248,14 +261,12 @@ void TForm1::DataErrorOccurred(const DataErrorNotice& notice) {
         services_.messages.Show(
             notice.text, notice.caption, MessageIcon::None,
             [window = QPointer(this), exit = notice.exitAfterSave, rescue = WriteRescue()] {
-                // The box has no owner: the window may be closed
-                // or gone.
+                // The window may have closed meanwhile, or be gone.
                 if (window == nullptr || window->closed_) {
                     return;
                 }
-                // The program ends only once the user has read
-                // where the data sets are, and only when some
-                // file holds them.
+                // The program ends only once the user has read where the data sets
+                // are, and only when some file holds them.
                 window->ForcedSave(rescue, [end = window->services_.endProgram, exit] {
                     if (exit) {
                         end(0);

@@ -71,11 +71,9 @@ void TForm1::FormShow() {
                                static_cast<QWidget*>(Label13), static_cast<QWidget*>(Label14)}) {
                 w->show();
             }
-            QFont font = meas300->font();
-            font.setPixelSize(32);  // 24 points
-            meas300->setFont(font);
             Chart1->setGeometry(375, Chart1->y(), 400, Chart1->height());
         }
+        FitLiveValues();
         TranslateComponents();
     }
     setWindowTitle(windowTitle() + " (Version: " + QString::fromStdString(GetVersionText()) + ")");

@@ -44,7 +44,8 @@ std::vector<EnableStep> EnableSteps(ControlState state, const TForm1Controls& c)
                 On({c.ClrAll}),
             };
         case ControlState::NoAnswer:
-            return {On({c.loadFromFile, c.ButtonZoom, c.Language, c.ButtonExcel})};
+            return {On(
+                {c.loadFromFile, c.ButtonZoom, c.ComboBoxSampleRate, c.Language, c.ButtonExcel})};
         case ControlState::DeviceReady:
             return {
                 On(keys),

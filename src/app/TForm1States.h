@@ -18,8 +18,9 @@ enum class ControlState {
     // The instrument was found: the measurement commands wait for its start-up to
     // complete, before which they would do nothing.
     InstrumentStarting,
-    // The instrument's start-up has not completed in time: files and languages stay
-    // usable, the measurement commands wait for the start-up, which goes on.
+    // The instrument's start-up has not completed in time: files, the sample rate and
+    // the languages stay usable, the measurement commands wait for the start-up, which
+    // goes on.
     NoAnswer,
     // The instrument's start-up has completed.
     DeviceReady,

@@ -5,7 +5,6 @@
 #include <QStyleOptionViewItem>
 
 #include <algorithm>
-#include <cmath>
 #include <ctime>
 
 #include "app/TForm1.h"
@@ -53,14 +52,9 @@ std::array<QStringList, kTableColumns> TForm1::WidestTableTexts() {
         texts[2] << QString::fromStdString(FormatTimeText(locale, DateTime(12, 28, hour)));
     }
     texts[3] << "999";
-    ValueFormatter probe = formatter_;
-    const double range = 2.0 * std::abs(link_.Protocol().Parameters().nominalValue);
-    for (bool hiRes : {false, true}) {
-        probe.hiRes = hiRes;
-        for (double x = range; x >= range / 1e5 && x > 0; x /= 10) {
-            for (int column = 4; column < kTableColumns; ++column) {
-                texts[column] << QString::fromStdString(probe.FormatValue(-x));
-            }
+    for (const std::string& value : formatter_.WidestTexts()) {
+        for (int column = 4; column < kTableColumns; ++column) {
+            texts[column] << QString::fromStdString(value);
         }
     }
     return texts;

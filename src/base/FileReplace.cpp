@@ -8,12 +8,12 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <random>
 #include <string_view>
+
+#include "base/TempFileName.h"
 
 namespace vx {
 
@@ -23,7 +23,6 @@ namespace fs = std::filesystem;
 
 // As many links as the kernel follows itself before ELOOP.
 constexpr int kMaxLinkHops = 40;
-constexpr int kTempNameAttempts = 100;
 
 std::string Reason(int error) {
     return std::strerror(error);
@@ -213,31 +212,11 @@ void RemoveStaleTemps(const fs::path& folder) {
     }
 }
 
-// A name beside the target that no other file has; -1 and errno when none can be made.
-int CreateTemp(const fs::path& folder, NewFileOpener openTemp, fs::path& temp) {
-    for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
-        temp = folder / (".vx212-" + RandomSuffix() + ".tmp");
-        const int fd = openTemp(temp.c_str());
-        if (fd >= 0 || errno != EEXIST) {
-            return fd;
-        }
-    }
-    return -1;
-}
-
 int OpenPrivateFile(const char* path) {
     return open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
 }
 
 }  // namespace
-
-std::string RandomSuffix() {
-    std::random_device random;
-    std::uniform_int_distribution<uint64_t> bits;
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(bits(random)));
-    return text;
-}
 
 int OpenNewFile(const char* path) {
     return open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -292,7 +271,7 @@ std::optional<ReplaceFailure> ReplaceFileContents(const std::string& path, std::
     const fs::path folder = target->has_parent_path() ? target->parent_path() : fs::path(".");
     RemoveStaleTemps(folder);
     fs::path temp;
-    const int fd = CreateTemp(folder, openTemp, temp);
+    const int fd = CreateTempFile(folder, openTemp, temp);
     if (fd < 0) {
         return WriteInPlace(*target, bytes, checked, inPlaceCopy);
     }
@@ -329,7 +308,7 @@ int WriteNewFile(const fs::path& path, std::string_view bytes, bool privateFile)
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     RemoveStaleTemps(folder);
     fs::path temp;
-    const int fd = CreateTemp(folder, privateFile ? OpenPrivateFile : OpenNewFile, temp);
+    const int fd = CreateTempFile(folder, privateFile ? OpenPrivateFile : OpenNewFile, temp);
     if (fd < 0) {
         return errno;
     }

@@ -88,7 +88,4 @@ std::optional<ReplaceFailure> ReplaceFileContents(const std::string& path, std::
 // taken.
 int WriteNewFile(const std::filesystem::path& path, std::string_view bytes, bool privateFile);
 
-// 64 random bits as 16 hex digits: part of a name another user cannot foresee.
-std::string RandomSuffix();
-
 }  // namespace vx

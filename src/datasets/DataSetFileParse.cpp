@@ -90,6 +90,7 @@ bool Parser::ReadDataLine(DataSetFileLine& line) {
     if (number.empty()) {
         return true;
     }
+    line.line = in_.Line();
     if (numbered_ == DataSetStore::kDataListSize) {
         out_.stop = DataSetFileStop{Reason::StoreFull, in_.Line()};
         return false;

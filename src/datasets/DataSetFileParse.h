@@ -32,6 +32,8 @@ struct DataSetFileStop {
 struct DataSetFileLine {
     std::string number;
     tDataListArray record;
+    // The line of the file, counted from 1, in which its number stands.
+    int line = 0;
 };
 
 // What a data-set file holds, as the reader takes it apart.

@@ -31,8 +31,16 @@ std::string Quoted(std::string text) {
     return "'" + text + "'";
 }
 
+// A text of the file that does not convert; the load adds where it stands.
+class UnconvertedText : public ProgramError {
+  public:
+    UnconvertedText(const std::string& text, const std::string& kind)
+        : ProgramError(Quoted(text) + " is not a valid " + kind), text(text) {}
+    std::string text;
+};
+
 [[noreturn]] void NoIntegerValue(const std::string& text) {
-    throw ProgramError(Quoted(text) + " is not a valid integer value");
+    throw UnconvertedText(text, "integer value");
 }
 
 int IntegerOf(const std::string& text) {
@@ -43,7 +51,7 @@ int IntegerOf(const std::string& text) {
 }
 
 [[noreturn]] void NoFloatingPointValue(const std::string& text) {
-    throw ProgramError(Quoted(text) + " is not a valid floating point value");
+    throw UnconvertedText(text, "floating point value");
 }
 
 // Characters of a text decoded from the file, which has one byte for each.
@@ -84,7 +92,7 @@ class LoadedPlace {
         const std::string dateTime = record.date + " " + record.time;
         const auto day = ParseDateTimeText(options_.locale, dateTime);
         if (!day) {
-            throw ProgramError(Quoted(dateTime) + " is not a valid date and time");
+            throw UnconvertedText(dateTime, "date and time");
         }
         const int64_t t = DateTimeToMilliseconds(*day) + IntegerOf(record.ms);
         if (!placed_) {
@@ -107,38 +115,53 @@ const tDataListArray& Store(TMeasData& meas, int32_t k, tDataListArray record) {
     return stored;
 }
 
-void ShowDataLines(DataSetFileContent& content, const DataSetLoadTargets& targets,
-                   const DataSetLoadOptions& options) {
+// Puts one data line into the table and the store, and its points into the chart.
+// False for the line the reading stopped in: it shows what was read of it, and is not
+// stored.
+bool ShowDataLine(DataSetFileLine& line, bool stoppedIn, const DataSetLoadTargets& targets,
+                  const DataSetLoadOptions& options, LoadedPlace& place, int32_t& stored) {
     DataSetTable& table = targets.table;
+    const std::optional<int32_t> n = ParseWholeNumber(line.number);
+    if (!n) {
+        // The row shows the number, and nothing of the line after it.
+        table.AddRow(line.number, {});
+        NoIntegerValue(line.number);
+    }
+    if (stoppedIn) {
+        table.AddRow(line.number, line.record);
+        return false;
+    }
+    const tDataListArray& record = targets.meas != nullptr
+                                       ? Store(*targets.meas, stored, std::move(line.record))
+                                       : line.record;
+    ++stored;
+    table.ListDataSet(line.number, record);
+    if (Characters(record.time) >= kShortestPlottedTime && table.HasSeries()) {
+        table.AddPoints(record, place.X(*n, record), options.decimalSeparator,
+                        NoFloatingPointValue);
+    }
+    return true;
+}
+
+void ShowDataLines(DataSetFileContent& content, const std::string& fileName,
+                   const DataSetLoadTargets& targets, const DataSetLoadOptions& options) {
     LoadedPlace place(options);
     int32_t stored = 0;
     for (DataSetFileLine& line : content.lines) {
         targets.loadedDataShown = true;
         if (line.number.empty()) {
-            table.AddRow({}, {});
+            targets.table.AddRow({}, {});
             continue;
         }
-        const std::optional<int32_t> n = ParseWholeNumber(line.number);
-        if (!n) {
-            // The row shows the number, and nothing of the line after it.
-            table.AddRow(line.number, {});
-            NoIntegerValue(line.number);
+        try {
+            const bool stoppedIn = content.stop && &line == &content.lines.back();
+            if (!ShowDataLine(line, stoppedIn, targets, options, place, stored)) {
+                return;
+            }
+        } catch (const UnconvertedText& error) {
+            throw ProgramError(std::string(error.what()) + "\nFile: " + fileName + ", line " +
+                               std::to_string(line.line) + ": " + Quoted(error.text));
         }
-        // The line the reading stopped in shows what was read of it, and is not stored.
-        if (content.stop && &line == &content.lines.back()) {
-            table.AddRow(line.number, line.record);
-            return;
-        }
-        const tDataListArray& record = targets.meas != nullptr
-                                           ? Store(*targets.meas, stored, std::move(line.record))
-                                           : line.record;
-        ++stored;
-        table.ListDataSet(line.number, record);
-        if (Characters(record.time) < kShortestPlottedTime || !table.HasSeries()) {
-            continue;
-        }
-        table.AddPoints(record, place.X(*n, record), options.decimalSeparator,
-                        NoFloatingPointValue);
     }
 }
 
@@ -151,7 +174,9 @@ std::optional<FileMessage> ShowDataSetFile(DataSetFileContent content, const std
         if (content.stop) {
             return StopMessage(*content.stop, fileName);
         }
-        return FileMessage{"unknown file format", "Error"};
+        return FileMessage{
+            "unknown file format\nFile: " + fileName + "; a data-set file starts with \"Number\"",
+            "Error"};
     }
     if (targets.clear) {
         targets.clear();
@@ -160,7 +185,7 @@ std::optional<FileMessage> ShowDataSetFile(DataSetFileContent content, const std
     // The rows reach the table in one piece, also when a line ends the load.
     targets.table.BeginBatch();
     try {
-        ShowDataLines(content, targets, options);
+        ShowDataLines(content, fileName, targets, options);
     } catch (...) {
         targets.table.EndBatch();
         throw;

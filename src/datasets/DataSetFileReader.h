@@ -44,11 +44,13 @@ struct DataSetLoadOptions {
 // and the points of the ticked series.
 //
 // nullopt: the file was read to its end. Otherwise the message to show, and the load
-// ended there: "unknown file format" / "Error", a file that could not be read, or a
+// ended there: "unknown file format" / "Error" (a second line names the file and
+// says that a data-set file starts with "Number"), a file that could not be read, or a
 // line beyond the reader's limits (a word of 1000 or more characters, a date or time
 // field of 49 or more, more data lines than the store holds).
-// Throws ProgramError naming the text when a number, value, date and time or ms
-// text does not convert. In every case what was put in before stays.
+// Throws ProgramError when a number, value, date and time or ms text does not
+// convert: "'TEXT' is not a valid ...", and a second line "File: NAME, line N:
+// 'TEXT'". In every case what was put in before stays.
 std::optional<FileMessage> ShowDataSetFile(DataSetFileContent content, const std::string& fileName,
                                            const DataSetLoadTargets& targets,
                                            const DataSetLoadOptions& options);

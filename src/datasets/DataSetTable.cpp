@@ -77,15 +77,15 @@ void DataSetTable::AddPoints(const tDataListArray& record, double x, std::string
 
 // The display boxes cannot change while data sets are listed, so the newest data set's
 // point in a series is the last one at its x, if the series got one.
-bool DataSetTable::RemoveNewest() {
+void DataSetTable::RemoveNewest() {
     if (listed_.empty()) {
-        return false;
+        return;
     }
     const ListedDataSet newest = listed_.back();
     listed_.pop_back();
     rows_.Remove(newest.row);
     if (!newest.x) {
-        return true;
+        return;
     }
     for (ChartSeries* series : chart_.SeriesFor(shownSeries_())) {
         if (series == nullptr) {
@@ -99,7 +99,6 @@ bool DataSetTable::RemoveNewest() {
             }
         }
     }
-    return true;
 }
 
 void DataSetTable::Clear() {

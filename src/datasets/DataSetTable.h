@@ -44,8 +44,8 @@ class DataSetTable {
                    NotANumber notANumber = nullptr);
     bool HasSeries() const { return chart_.HasSeries(); }
 
-    // Removes the row and the points of the newest data set listed; false when none is.
-    bool RemoveNewest();
+    // Removes the row and the points of the newest data set listed, if one is.
+    void RemoveNewest();
     // Removes every row and point.
     void Clear();
 

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "base/FileReplace.h"
+#include "base/TempFileName.h"
 #include "datasets/DataSetFileFormat.h"
 
 namespace vx {

@@ -1,11 +1,17 @@
 #include "device/Recording.h"
 
+#include <fcntl.h>
 #include <fmt/core.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <array>
+#include <cerrno>
 #include <charconv>
-#include <fstream>
+#include <cstring>
 #include <istream>
 #include <ostream>
+#include <streambuf>
 
 namespace vx {
 
@@ -27,19 +33,25 @@ int HexDigit(char c) {
     return -1;
 }
 
-std::vector<std::string_view> Fields(std::string_view line) {
-    std::vector<std::string_view> fields;
+// Into `fields`, which one parse reuses for every line.
+void SplitFields(std::string_view line, std::vector<std::string_view>& fields) {
+    fields.clear();
+    // By hand: find_first_of looks up every character in the set, which made this the
+    // larger part of reading a long recording.
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
     size_t pos = 0;
     while (pos < line.size()) {
-        const size_t start = line.find_first_not_of(" \t", pos);
-        if (start == std::string_view::npos) {
-            break;
+        while (pos < line.size() && blank(line[pos])) {
+            ++pos;
         }
-        const size_t end = std::min(line.find_first_of(" \t", start), line.size());
-        fields.push_back(line.substr(start, end - start));
-        pos = end;
+        const size_t start = pos;
+        while (pos < line.size() && !blank(line[pos])) {
+            ++pos;
+        }
+        if (pos > start) {
+            fields.push_back(line.substr(start, pos - start));
+        }
     }
-    return fields;
 }
 
 // Milliseconds with up to three decimals, as whole microseconds.
@@ -79,8 +91,9 @@ bool ParsePipe(std::string_view text, Pipe& pipe) {
 }
 
 // Why a transfer line is refused, or empty when it is sound.
-std::string ParseTransfer(std::string_view line, RecordedTransfer& transfer) {
-    const std::vector<std::string_view> fields = Fields(line);
+std::string ParseTransfer(std::string_view line, std::vector<std::string_view>& fields,
+                          RecordedTransfer& transfer) {
+    SplitFields(line, fields);
     if (fields.size() < 3) {
         return "a transfer needs a time, a pipe, a length and its bytes";
     }
@@ -97,6 +110,7 @@ std::string ParseTransfer(std::string_view line, RecordedTransfer& transfer) {
         return fmt::format("bad length \"{}\" (0 to {})", lengthText, kRecordingMaxBytes);
     }
     transfer.bytes.clear();
+    transfer.bytes.reserve(length);
     for (size_t f = 3; f < fields.size(); ++f) {
         const std::string_view hex = fields[f];
         if (hex.size() % 2 != 0) {
@@ -116,6 +130,36 @@ std::string ParseTransfer(std::string_view line, RecordedTransfer& transfer) {
     return {};
 }
 
+std::string TooLarge() {
+    return fmt::format("more than the {} bytes a recording may have", kRecordingMaxFileBytes);
+}
+
+// A file descriptor as the stream that ParseRecording reads; remembers a read error.
+class DescriptorInput final : public std::streambuf {
+  public:
+    explicit DescriptorInput(int fd) : fd_(fd) {}
+    int Error() const { return error_; }
+
+  protected:
+    int_type underflow() override {
+        ssize_t got = 0;
+        do {
+            got = read(fd_, buffer_.data(), buffer_.size());
+        } while (got < 0 && errno == EINTR);
+        if (got <= 0) {
+            error_ = got < 0 ? errno : 0;
+            return traits_type::eof();
+        }
+        setg(buffer_.data(), buffer_.data(), buffer_.data() + got);
+        return traits_type::to_int_type(buffer_[0]);
+    }
+
+  private:
+    int fd_;
+    int error_ = 0;
+    std::array<char, 1 << 16> buffer_{};
+};
+
 }  // namespace
 
 std::string_view PipeName(Pipe pipe) {
@@ -130,37 +174,54 @@ std::string_view PipeName(Pipe pipe) {
     return "??";
 }
 
+std::string RecordingHeader(std::string_view program, std::string_view backend) {
+    return fmt::format("{}\n{}{}\n{}{}\n# time_ms pipe length bytes\n", kRecordingMagic,
+                       kProgramKey, program, kBackendKey, backend);
+}
+
+std::string RecordingLine(const RecordedTransfer& t) {
+    std::string hex;
+    for (uint8_t b : t.bytes) {
+        hex += fmt::format("{:02x}", b);
+    }
+    return fmt::format("{}.{:03} {} {}{}{}\n", t.micros / 1000, t.micros % 1000, PipeName(t.pipe),
+                       t.bytes.size(), hex.empty() ? "" : " ", hex);
+}
+
 void WriteRecording(std::ostream& out, const Recording& recording) {
-    out << kRecordingMagic << '\n'
-        << kProgramKey << recording.program << '\n'
-        << kBackendKey << recording.backend << '\n'
-        << "# time_ms pipe length bytes\n";
+    out << RecordingHeader(recording.program, recording.backend);
     for (const RecordedTransfer& t : recording.transfers) {
-        std::string hex;
-        for (uint8_t b : t.bytes) {
-            hex += fmt::format("{:02x}", b);
-        }
-        out << fmt::format("{}.{:03} {} {}{}{}\n", t.micros / 1000, t.micros % 1000,
-                           PipeName(t.pipe), t.bytes.size(), hex.empty() ? "" : " ", hex);
+        out << RecordingLine(t);
     }
 }
 
 std::variant<Recording, std::string> ParseRecording(std::istream& in) {
     Recording recording;
-    std::string line;
     size_t number = 0;
+    uint64_t consumed = 0;
     int64_t last = 0;
     const auto refuse = [&](const std::string& why) {
         return fmt::format("line {}: {}", number, why);
     };
     // getline stops at the buffer's end, so a line of any length costs no more than that.
     std::vector<char> buffer(kRecordingMaxLine + 2);
+    std::vector<std::string_view> fields;
     while (in.getline(buffer.data(), static_cast<std::streamsize>(buffer.size())) ||
            in.gcount() > 0) {
         ++number;
-        std::string_view text(buffer.data());
+        const auto count = static_cast<size_t>(in.gcount());
+        consumed += count;
+        if (consumed > kRecordingMaxFileBytes) {
+            return refuse(TooLarge());
+        }
+        // The end of the line was counted but not stored.
+        std::string_view text(buffer.data(), in.good() ? count - 1 : count);
         if ((in.fail() && !in.eof()) || text.size() > kRecordingMaxLine) {
             return refuse(fmt::format("longer than {} characters", kRecordingMaxLine));
+        }
+        if (const size_t zero = text.find('\0'); zero != std::string_view::npos) {
+            return refuse(
+                fmt::format("a zero byte at character {}: a recording is text", zero + 1));
         }
         if (!text.empty() && text.back() == '\r') {
             text.remove_suffix(1);
@@ -178,7 +239,7 @@ std::variant<Recording, std::string> ParseRecording(std::istream& in) {
             continue;
         }
         RecordedTransfer transfer;
-        if (const std::string why = ParseTransfer(text, transfer); !why.empty()) {
+        if (const std::string why = ParseTransfer(text, fields, transfer); !why.empty()) {
             return refuse(why);
         }
         if (transfer.micros < last) {
@@ -199,11 +260,29 @@ std::variant<Recording, std::string> ParseRecording(std::istream& in) {
 }
 
 std::variant<Recording, std::string> ReadRecordingFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    // Without blocking: opening a FIFO would wait for a writer.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
         return fmt::format("{}: cannot be read", path);
     }
-    auto result = ParseRecording(file);
+    struct Closer {
+        int fd;
+        ~Closer() { close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        // A FIFO or a device could also feed the reader for ever.
+        return fmt::format("{}: not a regular file", path);
+    }
+    if (static_cast<uint64_t>(st.st_size) > kRecordingMaxFileBytes) {
+        return fmt::format("{}: {} bytes, {}", path, st.st_size, TooLarge());
+    }
+    DescriptorInput input(fd);
+    std::istream stream(&input);
+    auto result = ParseRecording(stream);
+    if (input.Error() != 0) {
+        return fmt::format("{}: cannot be read ({})", path, std::strerror(input.Error()));
+    }
     if (auto* why = std::get_if<std::string>(&result)) {
         *why = path + ": " + *why;
     }

@@ -44,11 +44,20 @@ inline constexpr std::string_view kRecordingMagic = "# VX212 session recording, 
 // Longer lines are refused before they are looked at: a transfer line is well below.
 inline constexpr size_t kRecordingMaxLine = 1024;
 inline constexpr size_t kRecordingMaxBytes = 256;
+// A day of the stream (100 packets a second, about 84 bytes a line) is about 730 MB.
+// Replaying holds the whole recording in memory, so a larger file is refused.
+inline constexpr uint64_t kRecordingMaxFileBytes = uint64_t{1} << 30;
 
 void WriteRecording(std::ostream& out, const Recording& recording);
+// The pieces of WriteRecording, for a recording written while it is made: the
+// comment lines, then one line per transfer.
+std::string RecordingHeader(std::string_view program, std::string_view backend);
+std::string RecordingLine(const RecordedTransfer& transfer);
 
 // The recording, or why not: "line N: ..." naming the first line at fault.
 std::variant<Recording, std::string> ParseRecording(std::istream& in);
+// The same with the file's name in front. Only a regular file of at most
+// kRecordingMaxFileBytes is read; a FIFO or a device is refused without waiting.
 std::variant<Recording, std::string> ReadRecordingFile(const std::string& path);
 
 std::string_view PipeName(Pipe pipe);

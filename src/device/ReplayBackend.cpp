@@ -17,10 +17,12 @@ std::string CommandText(const std::vector<uint8_t>& frame) {
 
 }  // namespace
 
-ReplayBackend::ReplayBackend(const Recording& recording, Pacing pacing) : pacing_(pacing) {
+ReplayBackend::ReplayBackend(Recording recording, Pacing pacing) : pacing_(pacing) {
     std::vector<uint8_t> halves;
     Reads* answer = nullptr;  // the reads that answer the last command
-    for (const RecordedTransfer& t : recording.transfers) {
+    stream_.reserve(std::count_if(recording.transfers.begin(), recording.transfers.end(),
+                                  [](const RecordedTransfer& t) { return t.pipe == Pipe::R2; }));
+    for (RecordedTransfer& t : recording.transfers) {
         switch (t.pipe) {
             case Pipe::S1:
                 halves.insert(halves.end(), t.bytes.begin(), t.bytes.end());
@@ -33,11 +35,11 @@ ReplayBackend::ReplayBackend(const Recording& recording, Pacing pacing) : pacing
                 break;
             case Pipe::R1:
                 if (answer != nullptr) {
-                    answer->push_back(t.bytes);
+                    answer->push_back(std::move(t.bytes));
                 }
                 break;
             case Pipe::R2:
-                stream_.push_back(t);
+                stream_.push_back(std::move(t));
                 break;
         }
     }

@@ -24,7 +24,8 @@ class ReplayBackend final : public UsbBackend {
   public:
     enum class Pacing { RealTime, AsFastAsRead };
 
-    explicit ReplayBackend(const Recording& recording, Pacing pacing = Pacing::RealTime);
+    // Takes the recording's transfers over: a long recording is held only once.
+    explicit ReplayBackend(Recording recording, Pacing pacing = Pacing::RealTime);
 
     OpenOutcome Open() override;
     TransferResult Transfer(Pipe pipe, std::span<uint8_t> buffer,

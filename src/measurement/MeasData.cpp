@@ -59,6 +59,7 @@ FetchOutcome TMeasData::FetchMeasBlock() {
         samples);
     if (complete < kPacketSamples) {
         shortPackets.fetch_add(1, std::memory_order_relaxed);
+        lostSamples.fetch_add(kPacketSamples - complete, std::memory_order_relaxed);
     }
     std::array<MeasSample, kPacketSamples> block;
     for (int k = 0; k < complete; ++k) {

@@ -74,8 +74,9 @@ class TMeasData {
     std::string meanText, minText, maxText, minAvrText, maxAvrText;
     double sampleTime;
     double lastKeyTime;
-    // Packets that brought fewer than ten complete samples.
+    // Packets that brought fewer than ten complete samples, and the samples they lost.
     std::atomic<int64_t> shortPackets{0};
+    std::atomic<int64_t> lostSamples{0};
 
   private:
     CommandProtocol& protocol_;

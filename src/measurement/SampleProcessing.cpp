@@ -16,7 +16,6 @@ namespace {
 // Raw digits to the instrument's calibrated scale, kept in extended precision.
 constexpr long double kRawScale = 1.0L / 23542.35L;
 constexpr int32_t kOverloadHoldSamples = 1000;
-constexpr int32_t kMeanCountLimit = 1'000'000;
 
 }  // namespace
 

@@ -55,6 +55,8 @@ class SampleProcessor {
     double peakMaxAvr = -1e20;
     double peakMinAvr = 1e20;
     int32_t overloadHold = 0;
+    // Means in the mean of means; beyond the limit older means weigh less.
+    static constexpr int32_t kMeanCountLimit = 1'000'000;
     int32_t meanCount = 0;
     double meanSum = 0.0;
     std::string meanOfMeansText = "---";

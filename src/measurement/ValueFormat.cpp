@@ -134,6 +134,19 @@ std::string ValueFormatter::FormatValue(double x) const {
     return text;
 }
 
+std::vector<std::string> ValueFormatter::WidestTexts() const {
+    std::vector<std::string> texts;
+    ValueFormatter probe = *this;
+    const double range = 2.0 * std::abs(*nominalValue_);
+    for (bool resolution : {false, true}) {
+        probe.hiRes = resolution;
+        for (double x = range; x >= range / 1e5 && x > 0; x /= 10) {
+            texts.push_back(probe.FormatValue(-x));
+        }
+    }
+    return texts;
+}
+
 void ToExternalSeparator(std::string& text, std::string_view separatorSetting) {
     if (separatorSetting.empty()) {
         return;

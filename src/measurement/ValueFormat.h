@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/LocaleFormat.h"
 
@@ -32,6 +33,10 @@ class ValueFormatter {
         : nominalValue_(&nominalValue), decimalSeparator_(decimalSeparator) {}
 
     std::string FormatValue(double x) const;
+    // Texts of negative values from twice the nominal value down by powers of ten, in
+    // both resolutions: the widest text the instrument's values give is among them.
+    // None before an instrument has given its nominal value.
+    std::vector<std::string> WidestTexts() const;
 
     bool hiRes = false;
 

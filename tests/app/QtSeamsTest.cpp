@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QTimer>
+#include <QWindow>
 
 #include <memory>
 #include <thread>
@@ -55,8 +57,44 @@ TEST_F(QtSeamsTest, MessageBoxIsShownWithoutBlockingAndReportsItsClosing) {
     EXPECT_TRUE(OpenBoxes().empty());
 }
 
-// When the main window closes, its open boxes close with it and what was to follow
-// them does not run; no box opens afterwards.
+// A box of the main window stays above it: a click on the window cannot bury it. The
+// window's timers go on while it is open, and it closes with the window.
+TEST_F(QtSeamsTest, BoxesBelongToTheMainWindowAndTheTimersGoOn) {
+    test::WindowHarness harness;
+    TForm1& form = harness.form;
+    form.show();
+    QtMessageSink sink;
+    sink.SetOwnerWindow(&form);
+    int closed = 0;
+    sink.Show("unknown file format", "Error", MessageIcon::None, [&] { ++closed; });
+    QApplication::processEvents();
+    const auto boxes = OpenBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    QMessageBox* box = boxes.front();
+    EXPECT_EQ(box->parentWidget(), &form);
+    EXPECT_TRUE(box->isWindow());
+    ASSERT_NE(box->windowHandle(), nullptr);
+    EXPECT_EQ(box->windowHandle()->transientParent(), form.windowHandle());
+    EXPECT_EQ(box->windowModality(), Qt::NonModal);  // the window stays usable
+    EXPECT_EQ(QGuiApplication::modalWindow(), nullptr);
+
+    // Show() has returned with the box open; a timer of the window ticks on each pass
+    // of the event loop.
+    QTimer poll(&form);
+    int ticks = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] { ++ticks; });
+    poll.start(0);
+    for (int pass = 0; pass < 100 && ticks < 3; ++pass) {
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(ticks, 3);
+    EXPECT_TRUE(box->isVisible());
+
+    box->button(QMessageBox::Ok)->click();
+    QApplication::processEvents();
+    EXPECT_EQ(closed, 1);
+}
+
 // A 100 kB program path once made a box taller than the screen.
 TEST_F(QtSeamsTest, LongNamesAreShortenedToTheirStartAndEnd) {
     QtMessageSink sink;

@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QTest>
+
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -352,8 +354,8 @@ TEST(WindowFaultTest, ForcedSaveThatNoFileTakesKeepsTheWindowAndItsDataSets) {
 }
 
 // A start-up that never completes: after a few seconds the status line says so,
-// files and languages are usable, the measurement commands wait; once the
-// instrument answers, the start-up completes and the poll starts.
+// files, the sample rate and languages are usable, the measurement commands wait;
+// once the instrument answers, the start-up completes and the poll starts.
 TEST(WindowFaultTest, UnansweredGarbledOrTruncatedReplyStopsTheStartupVisibly) {
     for (const auto fault :
          {SimulatedInstrument::ReplyFault::Unanswered, SimulatedInstrument::ReplyFault::Garbled,
@@ -381,6 +383,10 @@ TEST(WindowFaultTest, UnansweredGarbledOrTruncatedReplyStopsTheStartupVisibly) {
         EXPECT_EQ(Status(form.ErrorString), "Instrument does not answer");
         EXPECT_TRUE(form.loadFromFile->isEnabled());
         EXPECT_TRUE(form.Language->isEnabled());
+        // The sample rate needs no instrument: the user picks 1 ms with the keyboard.
+        QTest::keyClick(form.ComboBoxSampleRate, Qt::Key_Home);
+        EXPECT_EQ(harness.StoredValue("SampleRate"), "0");
+        EXPECT_EQ(form.Link().MeasData()->samplesPerValue, 1);
         for (const QWidget* control :
              {form.ButtonSingleShot, form.Start, form.Zero, form.clrPeak}) {
             EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
@@ -388,11 +394,15 @@ TEST(WindowFaultTest, UnansweredGarbledOrTruncatedReplyStopsTheStartupVisibly) {
         EXPECT_TRUE(form.TimerInit2->isActive());
         EXPECT_FALSE(form.TimerGetMeas->isActive());
         // Each pass of the start-up asks for the instrument's error text again, which
-        // comes empty: the status line keeps saying that the start-up hangs.
+        // comes empty: the status line keeps saying that the start-up hangs, also in
+        // the moment between that reply and the next tick (it flickered there).
         for (int k = 0; k < 100; ++k) {
-            tick();
+            harness.timers.Tick();
+            ASSERT_TRUE(harness.instrument.WaitForIdleReader(test::WindowHarness::kPatience));
+            QCoreApplication::sendPostedEvents();
+            ASSERT_EQ(Status(form.ErrorString), "Instrument does not answer") << "tick " << k;
+            form.TimerInit2Timer();
         }
-        EXPECT_EQ(Status(form.ErrorString), "Instrument does not answer");
 
         harness.instrument.SetReplyFault("#Z16", SimulatedInstrument::ReplyFault::None);
         for (int k = 0; k < 200 && !form.TimerGetMeas->isActive(); ++k) {
@@ -428,8 +438,8 @@ TEST(WindowFaultTest, AbsentOrBusyInstrumentLeavesFilesUsableWithoutPoll) {
 }
 
 // Packets of 16 bytes bring five of their ten samples: the sample clock still counts
-// the milliseconds of the missing ones, and the loss is said once.
-TEST(WindowFaultTest, ShortPacketsKeepTheSampleClockAndAreShownOnce) {
+// the milliseconds of the missing ones, and the loss is said with its count.
+TEST(WindowFaultTest, ShortPacketsKeepTheSampleClockAndAreCounted) {
     test::WindowHarness harness;
     TForm1& form = harness.form;
     StartWithDataSets(harness);
@@ -437,11 +447,12 @@ TEST(WindowFaultTest, ShortPacketsKeepTheSampleClockAndAreShownOnce) {
     const double before = meas.sampleTime;
     harness.instrument.SetPacketBytes(16);
     harness.PollShortPackets(300, 5);
-    EXPECT_EQ(Status(form.ErrorString), "Samples lost in the measuring stream");
+    EXPECT_EQ(Status(form.ErrorString), "Samples lost in the measuring stream: 150");
     form.ErrorString->clear();
     form.ButtonSingleShot->click();  // one window of 100 samples: 200 ms of this stream
     harness.PollShortPackets(300, 5);
-    EXPECT_EQ(Status(form.ErrorString), "");
+    // The loss goes on: it is said again, with all it has lost.
+    EXPECT_EQ(Status(form.ErrorString), "Samples lost in the measuring stream: 300");
     // 60 packets: 300 samples arrived; 295 went missing before the last one arrived.
     const double elapsedMs = (meas.sampleTime - before) * 86'400'000.0;
     EXPECT_NEAR(elapsedMs, 595.0, 0.01);
@@ -468,8 +479,38 @@ TEST(WindowFaultTest, EmptyPacketsForASecondAreShownAndThePollGoesOn) {
     ExpectPolling(form, 3);
     harness.instrument.SetPacketBytes(32);
     harness.Poll(100);
-    // Samples came again, after a loss: the loss is what is said now.
-    EXPECT_EQ(Status(form.ErrorString), "Samples lost in the measuring stream");
+    // Samples came again, after a loss of 100 empty packets: the loss is said now.
+    EXPECT_EQ(Status(form.ErrorString), "Samples lost in the measuring stream: 1000");
+}
+
+// A loss stays said until the stream has brought ten seconds of samples without one;
+// a later loss is said with its own count. A status text said since stays.
+TEST(WindowFaultTest, LossOfSamplesGoesAfterTenSoundSecondsAndComesBackCounted) {
+    test::WindowHarness harness;
+    TForm1& form = harness.form;
+    form.show();
+    harness.StartUp();
+    harness.Poll(100);
+    const auto loseSamples = [&](int samplesPerPacket) {
+        harness.instrument.SetPacketBytes(3 * samplesPerPacket);
+        harness.PollShortPackets(100, samplesPerPacket);
+        harness.instrument.SetPacketBytes(32);
+    };
+
+    loseSamples(5);  // ten packets of five samples
+    EXPECT_EQ(Status(form.ErrorString), "Samples lost in the measuring stream: 50");
+    harness.Stream(9'900);
+    EXPECT_EQ(Status(form.ErrorString), "Samples lost in the measuring stream: 50");
+    harness.Poll(100);
+    EXPECT_EQ(Status(form.ErrorString), "");
+    harness.Stream(1'000);
+    EXPECT_EQ(Status(form.ErrorString), "");
+
+    loseSamples(8);
+    EXPECT_EQ(Status(form.ErrorString), "Samples lost in the measuring stream: 20");
+    form.ErrorString->setText("Sensor overload");  // the instrument's error text
+    harness.Stream(10'000);
+    EXPECT_EQ(Status(form.ErrorString), "Sensor overload");
 }
 
 }  // namespace

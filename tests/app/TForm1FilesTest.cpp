@@ -158,7 +158,9 @@ TEST_F(WindowFilesTest, LoadFailuresLeaveTheClearedWindowAndAnEmptyStatus) {
     form.loadFromFileClick();
     EXPECT_EQ(harness.messages.Shown(),
               (std::vector<test::ShownMessage>{{"File not found", "ERROR"},
-                                               {"unknown file format", "Error"}}));
+                                               {"unknown file format\nFile: " + File("other.txt") +
+                                                    "; a data-set file starts with \"Number\"",
+                                                "Error"}}));
     EXPECT_EQ(TableRows().Count(), 0);
     EXPECT_EQ(Status(), "");
 
@@ -174,7 +176,13 @@ TEST_F(WindowFilesTest, ConversionErrorEndsTheLoadKeepingWhatWasRead) {
                      "1\t08.12.2026\t14:03:27\t250\t 12.35\t 1\t 2\t 3\t 4\r\n"
                      "x2\t08.12.2026\t14:03:28\t250\t 12.35\t 1\t 2\t 3\t 4\r\n");
     harness.dialogs.openAnswers = {File("bad.txt")};
-    EXPECT_THROW(form.loadFromFileClick(), ProgramError);
+    try {
+        form.loadFromFileClick();
+        ADD_FAILURE() << "the load went through";
+    } catch (const ProgramError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "'x2' is not a valid integer value\nFile: " + File("bad.txt") + ", line 3: 'x2'");
+    }
     EXPECT_EQ(Status(), "");
     EXPECT_GE(TableRows().Count(), 2);
     EXPECT_EQ(TableRows().Row(0)[4], "12.35");

@@ -54,8 +54,9 @@ class WindowLookTest : public ::testing::Test {
 
 TEST_F(WindowLookTest, StatusLineIsDrawnInRed) {
     form.FormShow();  // "Device not found"
-    for (const char* text : {"", "Initialisation", "BUSY by Calculation", "Busy, please wait",
-                             "No connection to Device", "Samples lost in the measuring stream"}) {
+    for (const char* text :
+         {"", "Initialisation", "BUSY by Calculation", "Busy, please wait",
+          "No connection to Device", "Samples lost in the measuring stream: 1000000"}) {
         if (*text != '\0') {
             form.ErrorString->setText(text);
         }
@@ -98,8 +99,12 @@ TEST_F(WindowLookTest, EveryTextFitsInEveryLanguage) {
                  {"Device not found", "No connection to Device", "BUSY by Calculation",
                   "Busy, please wait", "Instrument does not answer",
                   "Samples lost in the measuring stream", "No samples from the instrument"}) {
-                translated.form.ErrorString->setText(QString::fromStdString(TranslateText(
-                    status, static_cast<int32_t>(index), translated.folders, translated.messages)));
+                std::string shown = TranslateText(status, static_cast<int32_t>(index),
+                                                  translated.folders, translated.messages);
+                if (std::string_view(status).starts_with("Samples lost")) {
+                    shown += ": 1000000";  // the count follows the text
+                }
+                translated.form.ErrorString->setText(QString::fromStdString(shown));
                 QApplication::processEvents();
                 EXPECT_EQ(Joined(test::LookProblems(translated.form)), "") << language;
             }
@@ -163,6 +168,59 @@ TEST_F(WindowLookTest, OptionalControlsFitBesideTheOthers) {
     ASSERT_TRUE(form.CheckBoxHiRes->isVisible());
     ASSERT_TRUE(form.TolvikCompany->isVisible());
     EXPECT_EQ(Joined(Problems()), "");
+}
+
+// The live values at the widest the instrument shows them (negative, up to twice its
+// nominal value, in high resolution), with units up to eight characters, beside the
+// mean of means and without it: none runs into another or is cut at the chart, and
+// each is drawn as large as it fits.
+TEST(WindowLiveValueLookTest, WidestLiveValuesFitWithUnitsUpToEightCharacters) {
+    for (const bool meanOfMeans : {true, false}) {
+        for (const std::string unit : {"N", "lbf", "kgf/cm^2"}) {
+            SCOPED_TRACE(unit + (meanOfMeans ? " beside the mean of means" : ""));
+            test::WindowHarness harness;
+            TForm1& form = harness.form;
+            SimulatedInstrument::Identity identity = SimulatedInstrument::DefaultIdentity();
+            identity.replies["#Z75"] = unit;
+            harness.instrument.SetIdentity(identity);
+            harness.WriteSettingsFile(
+                "Resolution=1\nshowPeakUpFiltered=1\nshowPeakDnFiltered=1\n"
+                "showMeanCompanyTolvik=" +
+                std::to_string(meanOfMeans) + "\n");
+            form.show();
+            harness.StartUp();
+            form.CheckBoxHiRes->click();
+            harness.Poll(100);
+
+            const double nominal = form.Link().Protocol().Parameters().nominalValue;
+            ValueFormatter formatter(nominal);
+            formatter.hiRes = true;
+            std::string widest;
+            for (double x = -2 * nominal; x < 0; x += 0.0137) {
+                const std::string text = formatter.FormatValue(x);
+                widest = text.size() > widest.size() ? text : widest;
+            }
+            ASSERT_EQ(widest.size(), 8u) << widest;
+            for (QLabel* label : {form.pkMax, form.pkMaxAvr, form.meas300, form.pkMinAvr,
+                                  form.pkMin, form.TolvikCompany}) {
+                label->setText(QString::fromStdString(widest + " " + unit));
+            }
+            form.Label14->setText(" 1000000");
+            QApplication::processEvents();
+            EXPECT_EQ(Joined(test::LookProblems(form)), "");
+            EXPECT_EQ(form.TolvikCompany->isVisible(), meanOfMeans);
+            // Smaller only as far as the room asks: without the mean of means the mean
+            // keeps its designed size with a one-letter unit.
+            if (unit == "N" && !meanOfMeans) {
+                EXPECT_EQ(form.meas300->font().pixelSize(), 48);
+                EXPECT_EQ(form.pkMax->font().pixelSize(), 32);
+            }
+            for (const QLabel* label : {form.meas300, form.pkMin, form.TolvikCompany}) {
+                EXPECT_TRUE(!label->isVisible() || label->font().pixelSize() >= 15)
+                    << label->objectName().toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(WindowLookTest, ChartShowsItsKeyboardFocus) {

@@ -580,8 +580,12 @@ TEST_F(WindowRunTest, RefusedFileLeavesTheDataSetsAsTheyWere) {
     harness.dialogs.openAnswers = {(harness.temp.Path() / "notes.txt").string(),
                                    (harness.temp.Path() / "missing.txt").string()};
     harness.discardAnswers = {DiscardAnswer::Discard, DiscardAnswer::Discard};
-    for (const test::ShownMessage& refusal : {test::ShownMessage{"unknown file format", "Error"},
-                                              test::ShownMessage{"File not found", "ERROR"}}) {
+    const std::string notes = (harness.temp.Path() / "notes.txt").string();
+    for (const test::ShownMessage& refusal :
+         {test::ShownMessage{
+              "unknown file format\nFile: " + notes + "; a data-set file starts with \"Number\"",
+              "Error"},
+          test::ShownMessage{"File not found", "ERROR"}}) {
         SCOPED_TRACE(refusal.text);
         form.loadFromFileClick();
         EXPECT_EQ(harness.messages.Shown().back(), refusal);

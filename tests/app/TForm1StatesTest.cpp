@@ -142,8 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                   Join(kFileAndChoice, kDisplayGroup)},
         StateCase{"InstrumentDoesNotAnswer",
                   Then(Then(Startup, ControlState::InstrumentStarting), ControlState::NoAnswer),
-                  Join({"ClrAll", "loadFromFile", "ButtonZoom", "Language", "ButtonExcel"},
-                       kDisplayGroup)},
+                  Join(Join({"ClrAll", "ButtonExcel"}, kFileAndChoice), kDisplayGroup)},
         StateCase{"DataSetTaken", Then(Ready, ControlState::DataSetTaken),
                   Join(Join(kMeasuring, kFileAndChoice), {"saveToFile", "ButtonExcel"})},
         // Until the poll has listed the run.

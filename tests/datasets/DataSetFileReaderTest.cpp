@@ -198,7 +198,8 @@ TEST_F(DataSetFileReaderTest, DocumentedExample) {
 TEST_F(DataSetFileReaderTest, FilesThatAreNotReadAtAll) {
     test::TempFolder folder;
     std::filesystem::create_directories(folder.Path() / "dir");
-    const FileMessage unknown{"unknown file format", "Error"};
+    const FileMessage unknown{
+        "unknown file format\nFile: data.txt; a data-set file starts with \"Number\"", "Error"};
     const FileMessage notFound{"File not found", "ERROR"};
     struct Case {
         std::string name;
@@ -295,19 +296,22 @@ TEST_F(DataSetFileReaderTest, ConversionErrorsEndTheLoadAndKeepWhatWasRead) {
     };
     const std::string good = DataLine("2", "14:03:31");
     const std::vector<Case> cases = {
-        {"number", modeNumber, DataLine("2x", "14:03:31"), "'2x' is not a valid integer value", 0},
+        {"number", modeNumber, DataLine("2x", "14:03:31"),
+         "'2x' is not a valid integer value\nFile: data.txt, line 3: '2x'", 0},
         {"checked value", modeNumber, DataLine("2", "14:03:31", "abc"),
-         "'abc' is not a valid floating point value", 1},
+         "'abc' is not a valid floating point value\nFile: data.txt, line 3: 'abc'", 1},
         {"unchecked value", modeNumber,
          "2\t08.12.2026\t14:03:31\t250\t 1,00\t abc\t abc\t abc\t abc\r\n", "no error", 2},
         {"date, time mode", modeTime, DataLine("2", "14:03:31", "1,00", "32.13.2026"),
-         "'32.13.2026 14:03:31' is not a valid date and time", 1},
+         "'32.13.2026 14:03:31' is not a valid date and time\n"
+         "File: data.txt, line 3: '32.13.2026 14:03:31'",
+         1},
         {"date, number mode", modeNumber, DataLine("2", "14:03:31", "1,00", "32.13.2026"),
          "no error", 2},
         {"date, short time", modeTime, DataLine("2", "9:05:07", "1,00", "32.13.2026"), "no error",
          2},
         {"ms, time mode", modeTimeLines, DataLine("2", "14:03:31", "1,00", "08.12.2026", "8x5"),
-         "'8x5' is not a valid integer value", 1},
+         "'8x5' is not a valid integer value\nFile: data.txt, line 3: '8x5'", 1},
         {"ms, number mode", modeNumber, DataLine("2", "14:03:31", "1,00", "08.12.2026", "8x5"),
          "no error", 2},
         // A hand-edited plus sign is a number's sign.
@@ -326,6 +330,12 @@ TEST_F(DataSetFileReaderTest, ConversionErrorsEndTheLoadAndKeepWhatWasRead) {
         EXPECT_EQ(rows.Row(1)[0], c.secondLine.substr(0, c.secondLine.find('\t')));
         EXPECT_EQ(rows.Count(), c.error == "no error" ? 4 : 2);
     }
+    // A file cut off after the ms text of its last line: the value there is empty.
+    rows.Clear();
+    m.meas.dataList.ClearDataIndex();
+    EXPECT_EQ(ConversionError(kHeader + DataLine("1", "14:03:27") + "\r\n" +
+                              "2\t08.12.2026\t14:03:31\t250"),
+              "'' is not a valid floating point value\nFile: data.txt, line 4: ''");
 }
 
 // A file saved after a load has the compact 10-word header: its words shift into the

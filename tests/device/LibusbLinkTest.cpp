@@ -211,8 +211,10 @@ TEST_F(LibusbThreadsTest, RecordedSessionReplaysToTheSameParametersAndSamples) {
     ASSERT_EQ(recorded.paramMask, CommandProtocol::kAllParameters);
     ASSERT_EQ(recorded.samples.size(), kSamples);
 
+    std::vector<RecordedTransfer> transfers;
+    recorder.DrainAll([&](const RecordedTransfer& t) { transfers.push_back(t); });
     std::stringstream text;
-    WriteRecording(text, {"device_libusb_tests", "libusb", recorder.Transfers()});
+    WriteRecording(text, {"device_libusb_tests", "libusb", transfers});
     const auto read = ParseRecording(text);
     ASSERT_TRUE(std::holds_alternative<Recording>(read)) << std::get<std::string>(read);
     ReplayBackend replay(std::get<Recording>(read), ReplayBackend::Pacing::AsFastAsRead);

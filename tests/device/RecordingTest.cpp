@@ -1,9 +1,12 @@
 // The text format of a recorded session: written, read back, and refused when wrong.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <sstream>
 
 #include "device/Recording.h"
+#include "support/TempFolder.h"
 
 namespace vx {
 namespace {
@@ -60,6 +63,8 @@ TEST(RecordingTest, MalformedRecordingIsRefusedNamingTheLine) {
         {kHeader + "1.0 R1 9999 01\n", "line 3: bad length \"9999\""},
         {kHeader + "1.0 R1\n", "line 3: a transfer needs"},
         {kHeader + megabyteLine, "line 3: longer than 1024 characters"},
+        // Once cut at the zero byte, the rest of the line went unseen.
+        {kHeader + std::string("1.0 R1 1 01\0zz\n", 15), "line 3: a zero byte at character 12"},
     };
     for (const auto& [text, message] : cases) {
         SCOPED_TRACE(message);
@@ -74,6 +79,32 @@ TEST(RecordingTest, FileThatCannotBeReadIsNamed) {
     const auto read = ReadRecordingFile("/nonexistent/session.txt");
     ASSERT_TRUE(std::holds_alternative<std::string>(read));
     EXPECT_EQ(std::get<std::string>(read), "/nonexistent/session.txt: cannot be read");
+}
+
+// A FIFO would block the open until a writer came (the test's time-out catches that),
+// and a large file would take its size and more in memory: both are refused at once.
+TEST(RecordingTest, OnlyARegularFileWithinTheSizeLimitIsRead) {
+    test::TempFolder folder;
+    const std::string fifo = folder.Path() / "fifo.txt";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string huge = folder.Path() / "huge.txt";
+    test::WriteBytes(huge, kHeader);
+    ASSERT_EQ(truncate(huge.c_str(), static_cast<off_t>(kRecordingMaxFileBytes + 1)), 0);
+    const std::string atLimit = folder.Path() / "at-limit.txt";
+    test::WriteBytes(atLimit, kHeader + "1.0 R2 1 01\n");
+    ASSERT_EQ(truncate(atLimit.c_str(), static_cast<off_t>(kRecordingMaxFileBytes)), 0);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {fifo, fifo + ": not a regular file"},
+        {folder.Path().string(), folder.Path().string() + ": not a regular file"},
+        {huge, huge + ": 1073741825 bytes, more than the 1073741824 bytes a recording may have"},
+        // Read, as far as the zeros that make it that long.
+        {atLimit, atLimit + ": line 4: longer than 1024 characters"},
+    };
+    for (const auto& [path, message] : cases) {
+        const auto read = ReadRecordingFile(path);
+        ASSERT_TRUE(std::holds_alternative<std::string>(read)) << path;
+        EXPECT_EQ(std::get<std::string>(read), message);
+    }
 }
 
 }  // namespace

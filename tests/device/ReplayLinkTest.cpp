@@ -41,7 +41,9 @@ Recording RecordSimulatedSession(test::SessionOutcome& seen) {
         link, events, ui, timers, [&] { instrument.WaitForIdleReader(10s); },
         [&] { instrument.AdvanceClock(10ms); }, kSamples);
     link.Stop();
-    return {"device_thread_tests", "simulated", recorder.Transfers()};
+    std::vector<RecordedTransfer> transfers;
+    recorder.DrainAll([&](const RecordedTransfer& t) { transfers.push_back(t); });
+    return {"device_thread_tests", "simulated", transfers};
 }
 
 TEST(ReplayLinkTest, RecordedSessionReplaysToTheSameParametersAndSamples) {

@@ -80,11 +80,13 @@ TEST_F(MeasDataTest, ShortPacketAddsOnlyItsCompleteSamples) {
     ASSERT_EQ(meas.FetchMeasBlock(), FetchOutcome::Stored);
     EXPECT_EQ(meas.ring.ReadAvailable(), 5u);
     EXPECT_EQ(meas.shortPackets, 1);
+    EXPECT_EQ(meas.lostSamples, 5);
 
     backend.QueueRead(Pipe::R2, {});
     ASSERT_EQ(meas.FetchMeasBlock(), FetchOutcome::Stored);
     EXPECT_EQ(meas.ring.ReadAvailable(), 5u);
     EXPECT_EQ(meas.shortPackets, 2);
+    EXPECT_EQ(meas.lostSamples, 15);
 }
 
 TEST_F(MeasDataTest, FailedStreamReadEndsTheMeasuringThreadsWork) {

@@ -95,6 +95,20 @@ TEST(ValueFormatterTest, ValuesThatAreNoNumbersKeepTheWidth) {
     EXPECT_EQ(formatter.FormatValue(-std::numeric_limits<double>::infinity()), "  -inf");
 }
 
+// Negative values beyond the nominal value, in high resolution, are the widest.
+TEST(ValueFormatterTest, WidestTextsReachTwiceTheNominalValueInBothResolutions) {
+    double nominalValue = 0;
+    ValueFormatter formatter(nominalValue, Comma);
+    EXPECT_TRUE(formatter.WidestTexts().empty());
+    nominalValue = 500;
+    const std::vector<std::string> texts = formatter.WidestTexts();
+    EXPECT_EQ(texts.size(), 12u);
+    EXPECT_EQ(texts.front(), "-1000,0");
+    EXPECT_EQ(texts[6], "-1000,00");
+    EXPECT_EQ(texts.back(), "-0,010");
+    EXPECT_FALSE(formatter.hiRes);
+}
+
 TEST(RoundToMultipleTest, HalfAwayFromZeroInDoubleArithmetic) {
     struct Case {
         double x;

@@ -29,7 +29,7 @@ std::string TForm1::DialogStart(const std::string& lastName) const {
 std::optional<std::string> TForm1::AskSaveName() {
     std::string start = DialogStart(lastSaveName_);
     for (;;) {
-        const std::optional<std::string> path = services_.dialogs.AskSaveName(start);
+        std::optional<std::string> path = services_.dialogs.AskSaveName(start);
         if (!path) {
             return std::nullopt;
         }

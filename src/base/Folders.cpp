@@ -140,7 +140,7 @@ bool IsFolder(const std::optional<std::filesystem::path>& folder) {
 }  // namespace
 
 std::filesystem::path FirstDialogFolder(const Folders& folders) {
-    const std::filesystem::path working = folders.WorkingDirectory();
+    std::filesystem::path working = folders.WorkingDirectory();
     const auto install = InstallFolder(folders);
     std::error_code error;
     if (!working.empty() && IsWritableFolder(working) &&

@@ -10,6 +10,7 @@
 //   11xxxxxx  buttons: single shot, auto mode on/off, window length, clear the store,
 //             high resolution
 // and eight further bytes after the header are formatted as a double directly.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -113,17 +114,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     settings.extParameter = "_Mean_ _Min_ '_Max_' _Date_ _Time_";
 
     const uint8_t setup = in.Byte();
-    vx::TMeasData meas{kWindowLengths[setup % 6], link.protocol, link.usb, link.timers, {}, kStart};
+    const uint8_t shape = in.Byte();
+    // A short store wraps within the inputs the fuzzer makes. Otherwise the store is one
+    // that the input cannot fill, as the usual one is never filled by an input of a few
+    // kilobytes (a data set takes a sample, a sample three bytes): built for every
+    // input, the usual store's 10 240 records took most of the fuzzer's time.
+    const int32_t storeSize =
+        shape >> 2 != 0
+            ? shape >> 2
+            : static_cast<int32_t>(std::min<size_t>(size + 1, vx::DataSetStore::kDataListSize));
+    vx::TMeasData meas{
+        kWindowLengths[setup % 6], link.protocol, link.usb, link.timers, {}, kStart, storeSize};
     settings.useSelKeySingleShot = setup & 0x08;
     settings.WriteToKeyBuffer = setup & 0x10;
     settings.extProgramm = (setup & 0x20) ? "program" : "";
     settings.graficMode = (setup >> 6) % 3;
-    const uint8_t shape = in.Byte();
     settings.DecimalSeparator = std::array{"", ".", ",", "\xE2\x82\xAC"}[shape % 4];
-    // A short store wraps within the inputs the fuzzer makes.
-    if (shape >> 2 != 0) {
-        meas.dataList = vx::DataSetStore(shape >> 2);
-    }
     settings.KeyDebounceTimeMs = in.Byte();
 
     for (const auto& [code, payload] : kCalibration) {

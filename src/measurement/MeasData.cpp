@@ -13,8 +13,9 @@ namespace vx {
 
 TMeasData::TMeasData(int32_t samplesPerValue, CommandProtocol& protocol, UnitUSB& usb,
                      TimerFactory& timers, std::function<void()> onStartupComplete,
-                     double startTime)
-    : samplesPerValue(samplesPerValue),
+                     double startTime, int32_t storeSize)
+    : dataList(storeSize),
+      samplesPerValue(samplesPerValue),
       sampleTime(startTime),
       lastKeyTime(startTime),
       protocol_(protocol),

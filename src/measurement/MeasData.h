@@ -34,10 +34,11 @@ class TMeasData {
     // One second of samples: the ring holds at most 999.
     static constexpr size_t kRingSize = 1000;
 
-    // onStartupComplete runs on the tick that completes the start-up sequence.
+    // onStartupComplete runs on the tick that completes the start-up sequence. A store
+    // of other than the usual size is for the fuzzer, which builds one per input.
     TMeasData(int32_t samplesPerValue, CommandProtocol& protocol, UnitUSB& usb,
               TimerFactory& timers, std::function<void()> onStartupComplete = {},
-              double startTime = NowAsDateTime());
+              double startTime = NowAsDateTime(), int32_t storeSize = DataSetStore::kDataListSize);
     ~TMeasData();
     TMeasData(const TMeasData&) = delete;
     TMeasData& operator=(const TMeasData&) = delete;

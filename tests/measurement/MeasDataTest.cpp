@@ -38,8 +38,9 @@ TEST_F(MeasDataTest, NewObjectIsEmptyAndStartsItsTimer) {
     EXPECT_EQ(meas.lastKeyTime, kStart);
 
     protocol.commandPending = true;
-    TMeasData second{1, protocol, usb, timers};
+    TMeasData second{1, protocol, usb, timers, {}, kStart, 16};
     EXPECT_FALSE(protocol.commandPending);
+    EXPECT_EQ(second.dataList.GetDataListSize(), 16);
 }
 
 TEST_F(MeasDataTest, RingAdmitsABlockOnlyWithElevenFreeSlots) {

@@ -31,14 +31,7 @@ struct stat StatOf(const fs::path& path) {
 
 class FileReplaceTest : public ::testing::Test {
   protected:
-    // The names in the folder, so a temporary file left behind shows.
-    std::set<std::string> Names() const {
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder.Path())) {
-            names.insert(entry.path().filename().string());
-        }
-        return names;
-    }
+    std::set<std::string> Names() const { return folder.Names(); }
 
     test::TempFolder folder;
     const fs::path file = folder.Path() / "data.txt";

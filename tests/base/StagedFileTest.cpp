@@ -17,14 +17,7 @@ namespace fs = std::filesystem;
 
 class StagedFileTest : public ::testing::Test {
   protected:
-    // The names in the folder, so a temporary file left behind shows.
-    std::set<std::string> Names() const {
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder.Path())) {
-            names.insert(entry.path().filename().string());
-        }
-        return names;
-    }
+    std::set<std::string> Names() const { return folder.Names(); }
 
     test::TempFolder folder;
     const fs::path path = folder.Path() / "session.txt";

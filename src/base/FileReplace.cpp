@@ -28,12 +28,30 @@ std::string Reason(int error) {
     return std::strerror(error);
 }
 
+// The rule of the kernel's fs.protected_symlinks: a link in a sticky, world-writable
+// folder (/tmp) is followed only when it belongs to the user or to the folder's owner.
+// The rename of a save goes to the resolved name, where the kernel checks nothing, so
+// the rule is applied here, on the link's owner, which a link planted again keeps.
+bool MayFollow(const fs::path& link, const struct stat& linkStat) {
+    struct stat folder {};
+    const fs::path parent = link.has_parent_path() ? link.parent_path() : fs::path(".");
+    if (stat(parent.c_str(), &folder) != 0) {
+        return false;
+    }
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    return !shared || linkStat.st_uid == geteuid() || linkStat.st_uid == folder.st_uid;
+}
+
 // The file that a chain of symbolic links ends at; it need not exist.
 std::optional<fs::path> ResolveLinks(fs::path path, int& error) {
     for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
         struct stat st {};
         if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
             return path;
+        }
+        if (!MayFollow(path, st)) {
+            error = EACCES;
+            return std::nullopt;
         }
         std::error_code ec;
         const fs::path link = fs::read_symlink(path, ec);
@@ -165,43 +183,14 @@ std::optional<ReplaceFailure> WriteInPlace(const fs::path& target, std::string_v
     return std::nullopt;
 }
 
-// The kernel refuses some links (fs.protected_symlinks: one in a sticky, world-writable
-// folder that belongs neither to the user nor to the folder's owner). The rename
-// below goes to the resolved name, where the kernel checks nothing, so the link is
-// opened as the kernel follows it, and what it reached must be what was resolved.
-std::optional<ReplaceFailure> CheckLinkAsKernel(const std::string& path, const fs::path& target,
-                                                OldFile kept) {
-    const int fd = open(path.c_str(), O_PATH | O_CLOEXEC);
-    if (fd < 0) {
-        // A link to a name that does not exist yet passed the kernel's check.
-        return errno == ENOENT ? std::nullopt : std::optional(Failure(errno, kept));
-    }
-    struct stat opened {};
-    struct stat resolved {};
-    const bool same = fstat(fd, &opened) == 0 && stat(target.c_str(), &resolved) == 0 &&
-                      SameFile(opened, resolved);
-    close(fd);
-    if (!same) {
-        return ReplaceFailure{kSwapped, kept};
-    }
-    return std::nullopt;
-}
-
 // Temporary files of saves that were killed between their write and their rename:
 // only ours (the name and a regular file of the user's), only those old enough that
 // no save can still be writing them.
 void RemoveStaleTemps(const fs::path& folder) {
-    constexpr std::string_view kPrefix = ".vx212-";
-    constexpr std::string_view kSuffix = ".tmp";
-    constexpr size_t kHexDigits = 16;
     constexpr time_t kStaleSeconds = 60;
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.size() != kPrefix.size() + kHexDigits + kSuffix.size() ||
-            !name.starts_with(kPrefix) || !name.ends_with(kSuffix) ||
-            name.find_first_not_of("0123456789abcdef", kPrefix.size()) !=
-                kPrefix.size() + kHexDigits) {
+        if (!IsSaveTempName(entry.path().filename().string())) {
             continue;
         }
         struct stat st {};
@@ -252,11 +241,6 @@ std::optional<ReplaceFailure> ReplaceFileContents(const std::string& path, std::
         return ReplaceFailure{kNotRegular, OldFile::None};
     }
     const OldFile kept = exists ? OldFile::Unchanged : OldFile::None;
-    if (*target != fs::path(path)) {
-        if (auto refused = CheckLinkAsKernel(path, *target, kept)) {
-            return refused;
-        }
-    }
     const struct stat* checked = exists ? &existing : nullptr;
     // A rename could replace a file the user may not write; writing it in place could not.
     if (exists && faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0) {

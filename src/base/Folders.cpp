@@ -62,10 +62,7 @@ std::optional<std::filesystem::path> SystemFolders::DocumentsFolder() const {
             documents = value;
         }
     }
-    const auto same = [](const std::filesystem::path& a, const std::filesystem::path& b) {
-        return (a / "").lexically_normal() == (b / "").lexically_normal();
-    };
-    if (!documents || same(*documents, *home)) {
+    if (!documents || SameFolder(*documents, *home)) {
         return std::nullopt;
     }
     return documents;
@@ -99,6 +96,10 @@ std::string SystemFolders::WorkingDirectory() const {
         buffer.resize(buffer.size() * 2);
     }
     return buffer.data();
+}
+
+bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b) {
+    return (a / "").lexically_normal() == (b / "").lexically_normal();
 }
 
 std::optional<std::filesystem::path> PerUserFolder(const Folders& folders) {

@@ -45,6 +45,9 @@ class SystemFolders final : public Folders {
 inline constexpr const char* kSettingsFileName = "418config.ini";
 inline constexpr const char* kLanguageFileName = "418config.lng";
 
+// The same folder written two ways ("/home/op" and "/home/op/./").
+bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b);
+
 // application data + Kelvorn/SoftwareVX212: holds both files in normal operation.
 std::optional<std::filesystem::path> PerUserFolder(const Folders& folders);
 // The same, but when there is none it says "Path to AppData not found" first.

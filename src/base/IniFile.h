@@ -49,9 +49,9 @@ class IniFile {
     // The whole file as UpdateFile writes it: UTF-8 without byte-order mark.
     std::string Text() const;
     // Writes Text() to the file; throws ProgramError "Cannot create file " + path + ": "
-    // + the reason when it cannot be written, or when Load would not read it back as
-    // it is (a line break in a name or value, more than kMaxFileBytes); the file on
-    // disk then stays as it was.
+    // + the reason when it cannot be written, or when a name or value holds a line
+    // break (it would read back as further keys) or the text is longer than
+    // kMaxFileBytes (it would not load at all); the file on disk then stays as it was.
     void UpdateFile() const;
 
     const std::filesystem::path& Path() const { return path_; }

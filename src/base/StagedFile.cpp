@@ -26,7 +26,7 @@ StagedFile::StagedFile(const std::string& path) : path_(path) {
     }
     const std::filesystem::path folder =
         path_.has_parent_path() ? path_.parent_path() : std::filesystem::path(".");
-    fd_ = CreateTempFile(folder, OpenNewFile, temp_);
+    fd_ = CreateTempFile(folder, OpenNewFile, temp_, TempKind::Recording);
     if (fd_ < 0) {
         Fail(std::strerror(errno));
         return;
@@ -68,7 +68,7 @@ void StagedFile::Write(std::string_view bytes) {
 
 std::optional<std::string> StagedFile::Commit() {
     if (fd_ < 0) {
-        return failure_;
+        return failure_ ? failure_ : "it was given up or committed before";
     }
     // close can report a late write error of its own.
     const bool synced = fsync(fd_) == 0;

@@ -8,7 +8,8 @@
 namespace vx {
 
 // A file written piece by piece under a temporary name beside the name it is meant
-// for (see CreateTempFile), which it takes only when it is committed: until then, and
+// for (CreateTempFile, a recording's kind: saves into the folder leave it alone
+// however long it is silent), which it takes only when it is committed: until then, and
 // when it is abandoned, whatever has that name stays as it was. For contents that
 // grow while they are made, such as a recording; whole contents go through
 // ReplaceFileContents.

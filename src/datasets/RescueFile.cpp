@@ -18,10 +18,6 @@ namespace fs = std::filesystem;
 
 constexpr int kNameAttempts = 100;
 
-bool SameFolder(const fs::path& a, const fs::path& b) {
-    return (a / "").lexically_normal() == (b / "").lexically_normal();
-}
-
 // Writes the rescue file into one place; the failure, naming the file, when it cannot.
 std::optional<std::string> WriteAt(const RescuePlace& place, const std::string& stem,
                                    std::string_view bytes, fs::path& file) {
@@ -106,10 +102,14 @@ RescueOutcome WriteRescueFile(const std::vector<RescuePlace>& places,
 
 RescueOutcome UpdateRescueFile(RescueOutcome earlier, const std::vector<RescuePlace>& places,
                                const std::vector<std::string>& lines, std::time_t when) {
-    if (earlier.lines == lines) {
+    if (earlier.written && earlier.lines == lines) {
         return earlier;
     }
+    // A place that refused before may take it now (a disk freed meanwhile).
     RescueOutcome now = WriteRescueFile(places, lines, when);
+    if (!now.written && earlier.written) {
+        return earlier;  // fewer data sets, but on the disk
+    }
     if (now.written && earlier.written) {
         std::error_code ignored;
         fs::remove(earlier.file, ignored);

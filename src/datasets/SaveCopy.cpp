@@ -107,7 +107,9 @@ std::vector<FileMessage> LeftSaveCopies(const fs::path& folder) {
         const fs::path copy = note.parent_path() / note.stem();
         const std::optional<std::string> kept = RegularFileBytes(copy);
         const std::string target = RegularFileBytes(note).value_or("");
-        if (kept && RegularFileBytes(target) == kept) {
+        // Read only when the size matches: the file may be large and no data-set file.
+        if (kept && fs::file_size(target, error) == kept->size() &&
+            RegularFileBytes(target) == kept) {
             fs::remove(copy, error);
         } else if (kept) {
             messages.push_back({"A save to " + target +

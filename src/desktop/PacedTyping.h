@@ -34,8 +34,9 @@ class PacedTyping {
     bool Busy() const { return !keys_.empty() || underway_.has_value(); }
     // The key reported Underway has gone out; its pause begins.
     void KeyDone();
-    // While held, characters wait in the queue (a way that is not ready to send) and a
-    // key under way is given up; Resume sends what no pause holds back.
+    // While held, characters wait in the queue (a way that is not ready to send); a
+    // key under way is dropped, as its way gives it up. Resume sends what no pause
+    // holds back.
     void Hold();
     void Resume();
     // Drops the characters that wait.

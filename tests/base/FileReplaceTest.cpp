@@ -342,25 +342,10 @@ TEST_F(FileReplaceTest, AnythingButARegularFileIsRefusedWithoutWaiting) {
     EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
-// Sets fs.protected_symlinks for the life of the object; false when it cannot.
-class ProtectedSymlinks {
-  public:
-    explicit ProtectedSymlinks(const char* value) {
-        std::ifstream("/proc/sys/fs/protected_symlinks") >> old_;
-        set_ = static_cast<bool>(std::ofstream(kSetting) << value << std::flush);
-    }
-    ~ProtectedSymlinks() { std::ofstream(kSetting) << old_; }
-    explicit operator bool() const { return set_; }
-
-  private:
-    static constexpr const char* kSetting = "/proc/sys/fs/protected_symlinks";
-    std::string old_ = "1";
-    bool set_ = false;
-};
-
 // Another user plants a link in a shared sticky folder (/tmp-like) at the name the
-// victim saves to: the kernel refuses to follow it, and so does the save. Root is no
-// exception to that rule of the kernel.
+// victim saves to: the kernel (fs.protected_symlinks) refuses to follow it, and so
+// does the save, which renames over the resolved name, where the kernel checks
+// nothing. Root is no exception to that rule of the kernel.
 TEST_F(FileReplaceTest, LinkTheKernelRefusesToFollowIsNotFollowed) {
     const fs::path shared = folder.Path() / "shared";
     const fs::path victim = folder.Path() / "victim.txt";
@@ -371,13 +356,20 @@ TEST_F(FileReplaceTest, LinkTheKernelRefusesToFollowIsNotFollowed) {
     fs::create_symlink(victim, planted);
     ASSERT_EQ(lchown(planted.c_str(), 65533, 65533), 0);
 
-    const ProtectedSymlinks on("1");
-    if (!on) {
-        GTEST_SKIP() << "fs.protected_symlinks cannot be set here";
+    // Refused on the link's owner, also at the end of a chain, whatever the link
+    // points to at the moment: a link planted again keeps its owner.
+    fs::create_symlink(planted, folder.Path() / "own-link");
+    for (const fs::path& name : {planted, folder.Path() / "own-link"}) {
+        EXPECT_EQ(ReplaceFileContents(name.string(), "planted data"),
+                  (ReplaceFailure{std::strerror(EACCES), OldFile::None}))
+            << name;
     }
-    EXPECT_EQ(ReplaceFileContents(planted.string(), "planted data"),
-              (ReplaceFailure{std::strerror(EACCES), OldFile::Unchanged}));
     EXPECT_EQ(test::ReadBytes(victim), "the victim's own file");
+    // The folder's owner may put links there for anyone.
+    ASSERT_EQ(chown(shared.c_str(), 65533, 65533), 0);
+    EXPECT_EQ(ReplaceFileContents(planted.string(), "owner's link"), std::nullopt);
+    EXPECT_EQ(test::ReadBytes(victim), "owner's link");
+    ASSERT_EQ(chown(shared.c_str(), getuid(), getgid()), 0);
 
     // The user's own link there is followed, as the kernel follows it.
     ASSERT_EQ(lchown(planted.c_str(), getuid(), getgid()), 0);

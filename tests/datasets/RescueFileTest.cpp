@@ -144,6 +144,19 @@ TEST(RescueFileTest, UpdateReplacesTheRescueOnlyWhenTheDataSetsChanged) {
     ASSERT_TRUE(updated.written);
     EXPECT_EQ(test::ReadBytes(updated.file), EncodeDataLines(more));
     EXPECT_EQ(Names(temp.Path()), std::vector<std::string>{updated.file.filename().string()});
+
+    // No place takes the larger one: the earlier file is still what is on the disk.
+    test::WriteBytes(temp.Path() / "blocked", "a file where a folder should be");
+    const std::vector<RescuePlace> blocked = {{temp.Path() / "blocked"}};
+    more.push_back("3\t08.12.2026");
+    const RescueOutcome refused = UpdateRescueFile(updated, blocked, more, Moment());
+    EXPECT_EQ(refused.file, updated.file);
+    EXPECT_TRUE(refused.written);
+    // A place that refused before is tried again, with the same data sets.
+    const RescueOutcome none = WriteRescueFile(blocked, kLines, Moment());
+    ASSERT_FALSE(none.written);
+    const RescueOutcome retried = UpdateRescueFile(none, places, kLines, Moment());
+    EXPECT_TRUE(retried.written);
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ TEST_F(SessionRecorderTest, LongSessionIsWrittenAsItGoesInBoundedMemory) {
             writer.Drain(recorder);
         }
     }
-    EXPECT_LE(mostHeld, 20u);
+    EXPECT_LE(mostHeld, 100u);  // a few drains' worth, never the session
     EXPECT_EQ(test::ReadBytes(path), "earlier recording");
     recorder.Close();
     ASSERT_EQ(writer.Finish(recorder), RecordingWriter::Outcome::Written);

@@ -16,8 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kNameAttempts = 100;
-
 // Writes the rescue file into one place; the failure, naming the file, when it cannot.
 std::optional<std::string> WriteAt(const RescuePlace& place, const std::string& stem,
                                    std::string_view bytes, fs::path& file) {
@@ -27,10 +25,9 @@ std::optional<std::string> WriteAt(const RescuePlace& place, const std::string& 
         fs::create_directories(place.folder, ignored);
     }
     int error = EEXIST;
-    for (int n = 1; n <= kNameAttempts && error == EEXIST; ++n) {
-        const std::string name = place.shared ? "vx212-" + stem + "-" + RandomSuffix()
-                                 : n == 1     ? stem
-                                              : stem + "-" + std::to_string(n);
+    for (int n = 1; n <= kNumberedNameAttempts && error == EEXIST; ++n) {
+        const std::string name =
+            place.shared ? "vx212-" + stem + "-" + RandomSuffix() : NumberedName(stem, n);
         file = place.folder / (name + ".txt");
         error = WriteNewFile(file, bytes, place.shared);
     }
@@ -77,6 +74,10 @@ std::string StampedName(std::string_view prefix, std::time_t when) {
     localtime_r(&when, &local);
     return fmt::format("{}{:04}-{:02}-{:02}-{:02}{:02}{:02}", prefix, local.tm_year + 1900,
                        local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+}
+
+std::string NumberedName(const std::string& stem, int n) {
+    return n == 1 ? stem : stem + "-" + std::to_string(n);
 }
 
 RescueOutcome WriteRescueFile(const std::vector<RescuePlace>& places,

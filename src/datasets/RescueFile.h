@@ -34,6 +34,10 @@ struct RescueOutcome {
 
 // A file name for a moment of the computer's clock: prefix + "YYYY-MM-DD-HHMMSS".
 std::string StampedName(std::string_view prefix, std::time_t when);
+// The n-th name tried for a stamped file whose name may be taken (n from 1 to
+// kNumberedNameAttempts): the stem, then stem + "-2", "-3"...
+std::string NumberedName(const std::string& stem, int n);
+inline constexpr int kNumberedNameAttempts = 100;
 
 // Writes the lines that BuildDataLines made, in the data-set file format, to a new
 // rescue file "rescue-YYYY-MM-DD-HHMMSS.txt" in the first place that takes it (made

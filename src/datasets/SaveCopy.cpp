@@ -20,7 +20,6 @@ namespace fs = std::filesystem;
 constexpr std::string_view kPrefix = "save-copy-";
 constexpr std::string_view kNoteSuffix = ".target";
 constexpr std::string_view kNoteEnd = ".txt.target";
-constexpr int kNameAttempts = 100;
 
 fs::path NoteOf(const fs::path& copy) {
     return copy.string() + std::string(kNoteSuffix);
@@ -66,8 +65,8 @@ std::optional<std::string> SaveCopy::Keep(const fs::path& target, std::string_vi
     fs::create_directories(folder_, ignored);
     const std::string stem = StampedName(kPrefix, when_);
     int error = EEXIST;
-    for (int n = 1; n <= kNameAttempts && error == EEXIST; ++n) {
-        const fs::path copy = folder_ / ((n == 1 ? stem : stem + "-" + std::to_string(n)) + ".txt");
+    for (int n = 1; n <= kNumberedNameAttempts && error == EEXIST; ++n) {
+        const fs::path copy = folder_ / (NumberedName(stem, n) + ".txt");
         // The note first: a copy is never there without the name of its file.
         error = WriteNewFile(NoteOf(copy), target.string(), true);
         if (error != 0) {

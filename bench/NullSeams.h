@@ -47,6 +47,9 @@ class CancelledDialogs final : public FileDialogs {
   public:
     std::optional<std::string> AskSaveName(const std::string&) override { return {}; }
     std::optional<std::string> AskOpenName(const std::string&) override { return {}; }
+    std::optional<std::string> AskExportName(const std::string&, const std::string&) override {
+        return {};
+    }
     bool AskReplace(const std::string&) override { return false; }
 };
 

@@ -11,6 +11,8 @@ class QtFileDialogs final : public FileDialogs {
   public:
     std::optional<std::string> AskSaveName(const std::string& lastName) override;
     std::optional<std::string> AskOpenName(const std::string& lastName) override;
+    std::optional<std::string> AskExportName(const std::string& lastName,
+                                             const std::string& filters) override;
     bool AskReplace(const std::string& question) override;
 };
 

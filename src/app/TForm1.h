@@ -131,6 +131,12 @@ class TForm1 : public QWidget, public TForm1Controls, private LinkEvents, privat
     bool SaveDataSets();
     // The save dialog, and the question before an existing file is replaced.
     std::optional<std::string> AskSaveName();
+    // The same for a file that is not a data-set file; lastName is the name last
+    // chosen for that kind of file, and takes the new one.
+    std::optional<std::string> AskExportName(std::string& lastName, const std::string& filters);
+    std::optional<std::string> AskNewName(
+        std::string& lastName,
+        const std::function<std::optional<std::string>(const std::string&)>& dialog);
     // What a file dialog opens with: the name last chosen in it, else a folder the user
     // can save in.
     std::string DialogStart(const std::string& lastName) const;

@@ -27,13 +27,28 @@ std::string TForm1::DialogStart(const std::string& lastName) const {
 // The name is used as typed; a file that is there already is replaced only when the
 // user says so, else the dialog comes back with that name.
 std::optional<std::string> TForm1::AskSaveName() {
-    std::string start = DialogStart(lastSaveName_);
+    return AskNewName(lastSaveName_, [this](const std::string& start) {
+        return services_.dialogs.AskSaveName(start);
+    });
+}
+
+std::optional<std::string> TForm1::AskExportName(std::string& lastName,
+                                                 const std::string& filters) {
+    return AskNewName(lastName, [&](const std::string& start) {
+        return services_.dialogs.AskExportName(start, filters);
+    });
+}
+
+std::optional<std::string> TForm1::AskNewName(
+    std::string& lastName,
+    const std::function<std::optional<std::string>(const std::string&)>& dialog) {
+    std::string start = DialogStart(lastName);
     for (;;) {
-        std::optional<std::string> path = services_.dialogs.AskSaveName(start);
+        std::optional<std::string> path = dialog(start);
         if (!path) {
             return std::nullopt;
         }
-        lastSaveName_ = *path;
+        lastName = *path;
         std::error_code error;
         if (!std::filesystem::exists(std::filesystem::symlink_status(*path, error)) ||
             services_.dialogs.AskReplace(

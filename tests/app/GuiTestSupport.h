@@ -70,6 +70,11 @@ class ScriptedDialogs final : public FileDialogs {
     std::optional<std::string> AskOpenName(const std::string& lastName) override {
         return Answer(openOpenedWith, openAnswers, lastName);
     }
+    std::optional<std::string> AskExportName(const std::string& lastName,
+                                             const std::string& filters) override {
+        exportFilters.push_back(filters);
+        return Answer(exportOpenedWith, exportAnswers, lastName);
+    }
     bool AskReplace(const std::string& question) override {
         replaceQuestions.push_back(question);
         if (replaceAnswers.empty()) {
@@ -79,10 +84,10 @@ class ScriptedDialogs final : public FileDialogs {
         replaceAnswers.erase(replaceAnswers.begin());
         return answer;
     }
-    std::vector<std::string> saveOpenedWith, openOpenedWith;
+    std::vector<std::string> saveOpenedWith, openOpenedWith, exportOpenedWith, exportFilters;
     // Runs as the save dialog opens: what a test checks while the dialog would wait.
     std::function<void()> onSaveAsked;
-    std::vector<std::optional<std::string>> saveAnswers, openAnswers;
+    std::vector<std::optional<std::string>> saveAnswers, openAnswers, exportAnswers;
     // The questions before a file is replaced, and the answers queued for them (no
     // when none is left).
     std::vector<std::string> replaceQuestions;

@@ -53,6 +53,10 @@ struct Settings {
     // "VVVV:PPPP", the instrument's vendor and product id when it offers no OS 2.0
     // descriptors; edited by hand, as written (the device link parses it).
     std::string UsbId;
+    // The tolerance of the mean value, each limit a number in the instrument's unit with
+    // "." as its decimal mark; empty for none (the judging of data sets reads them).
+    std::string LowerLimit;
+    std::string UpperLimit;
 
     // Settings come from and go to the working directory's settings file: the program
     // was not started in its install folder. Decided once by LoadSettings.

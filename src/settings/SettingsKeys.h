@@ -94,6 +94,8 @@ inline constexpr std::array kSettingsKeys = {
     SettingsKey{"KeyboardOutput", TextSetting{&Settings::KeyboardOutput, "auto"}},
     SettingsKey{"PortalRestoreToken", TextSetting{&Settings::PortalRestoreToken, ""}},
     SettingsKey{"UsbId", TextSetting{&Settings::UsbId, ""}},
+    SettingsKey{"LowerLimit", TextSetting{&Settings::LowerLimit, ""}},
+    SettingsKey{"UpperLimit", TextSetting{&Settings::UpperLimit, ""}},
 };
 
 // Reads every key of the table from section Config of file, each with its default;

@@ -58,6 +58,8 @@ const KeyCase kKeyCases[] = {
     {"KeyboardOutput", &Settings::KeyboardOutput, "auto", "portal", "portal"},
     {"PortalRestoreToken", &Settings::PortalRestoreToken, "", "3f2a-77", "3f2a-77"},
     {"UsbId", &Settings::UsbId, "", "16c0:05dc", "16c0:05dc"},
+    {"LowerLimit", &Settings::LowerLimit, "", "480,5", "480,5"},
+    {"UpperLimit", &Settings::UpperLimit, "", "520.25", "520.25"},
 };
 
 // A setting's value as the settings file holds it.

@@ -39,12 +39,13 @@ std::optional<double> ColumnStatistics::Range() const {
 }
 
 namespace {
-int DecimalsOf(std::string_view text, std::string_view separator) {
-    const size_t mark = separator.empty() ? std::string_view::npos : text.find(separator);
+// The digits after the decimal mark, "." or ",".
+int DecimalsOf(std::string_view text) {
+    const size_t mark = text.find_first_of(".,");
     if (mark == std::string_view::npos) {
         return 0;
     }
-    const std::string_view rest = text.substr(mark + separator.size());
+    const std::string_view rest = text.substr(mark + 1);
     return static_cast<int>(
         std::find_if(rest.begin(), rest.end(), [](char c) { return c < '0' || c > '9'; }) -
         rest.begin());
@@ -88,11 +89,11 @@ DataSetStatistics ComputeStatistics(const std::vector<ValueTexts>& dataSets,
     statistics.limits = limits;
     for (const ValueTexts& texts : dataSets) {
         for (int role = 0; role < kSeriesCount; ++role) {
-            const std::optional<double> value = ParseValueText(texts[role], decimalSeparator);
+            const std::optional<double> value = ReadValueText(texts[role], decimalSeparator);
             ColumnStatistics& column = statistics.columns[role];
             if (value) {
                 column.Add(*value);
-                column.NoteDecimals(DecimalsOf(texts[role], decimalSeparator));
+                column.NoteDecimals(DecimalsOf(texts[role]));
             } else {
                 column.AddNotANumber();
             }

@@ -61,8 +61,8 @@ struct DataSetStatistics {
 // The value texts of one data set, in series order.
 using ValueTexts = std::array<std::string_view, kSeriesCount>;
 
-// Reads each text as the chart does (ParseValueText with the decimal separator the
-// texts were written with) and judges the mean values against the limits.
+// Reads each text as the chart does (ReadValueText) and judges the mean values against
+// the limits.
 DataSetStatistics ComputeStatistics(const std::vector<ValueTexts>& dataSets,
                                     std::string_view decimalSeparator,
                                     const ToleranceLimits& limits);

@@ -24,8 +24,7 @@ Verdict Judge(const ToleranceLimits& limits, std::optional<double> value) {
 }
 
 std::optional<double> ReadLimit(std::string_view text) {
-    const bool comma = text.find(',') != std::string_view::npos;
-    return ParseValueText(text, comma ? "," : ".");
+    return ReadValueText(text, ".");
 }
 
 std::string LimitText(std::optional<double> limit) {

@@ -10,4 +10,8 @@ namespace vx {
 // nullopt when the rest is not a number.
 std::optional<double> ParseValueText(std::string_view text, std::string_view decimalSeparator);
 
+// A stored value text read as the chart reads it: its first "." or "," is taken for
+// the decimal separator, so that texts written under either locale read alike.
+std::optional<double> ReadValueText(std::string_view text, std::string_view decimalSeparator);
+
 }  // namespace vx

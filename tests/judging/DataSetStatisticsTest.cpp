@@ -65,7 +65,8 @@ TEST(DataSetStatisticsTest, LimitsCountPassesAndFailsOfTheMeanAndGiveCapability)
 
     dataSets.push_back({" 6.5", "1", "2", "3", "4"});
     dataSets.push_back({"-", "1", "2", "3", "4"});
-    statistics = ComputeStatistics(dataSets, ".", limits);
+    // Texts written under another locale read alike, as the chart reads them.
+    statistics = ComputeStatistics(dataSets, ",", limits);
     EXPECT_EQ(statistics.passed, 3);
     EXPECT_EQ(statistics.failed, 1);
     EXPECT_EQ(statistics.columns[SeriesValue].Count(), 4);

@@ -3,6 +3,7 @@
 #include <qcustomplot.h>
 
 #include <QPainter>
+#include <QPicture>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -209,6 +210,24 @@ void ChartView::paintEvent(QPaintEvent*) {
     const QRect inner = rect().adjusted(kFocusFrame, kFocusFrame, -kFocusFrame, -kFocusFrame);
     painter.setClipRegion(QRegion(rect()).subtracted(inner));
     painter.fillRect(rect(), palette().color(QPalette::Highlight));
+}
+
+void ChartView::Render(QPainter& painter, const QRectF& target) {
+    if (redrawPending_) {
+        Redraw();
+    }
+    // Laid out as wide as on the screen, so that its texts keep their proportions.
+    const int width = std::max(plot_->width(), 400);
+    const int height = qRound(width * target.height() / target.width());
+    QPicture picture;
+    QCPPainter recorder(&picture);
+    plot_->toPainter(&recorder, width, height);
+    recorder.end();
+    painter.save();
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / width, target.height() / height);
+    picture.play(&painter);
+    painter.restore();
 }
 
 void ChartView::ScheduleRedraw() {

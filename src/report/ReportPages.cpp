@@ -15,18 +15,23 @@ namespace {
 
 // Shares of the page width for the table's columns: number, date, time, milliseconds
 // and the five values.
-constexpr std::array<double, kTableColumns> kColumnShares{0.07,  0.12,  0.10,  0.07, 0.128,
-                                                          0.128, 0.128, 0.128, 0.128};
+constexpr std::array<double, kTableColumns> kColumnShares{0.075, 0.12, 0.10, 0.105, 0.12,
+                                                          0.12,  0.12, 0.12, 0.12};
 // Columns whose texts are numbers stand right-aligned.
 constexpr std::array<bool, kTableColumns> kRightAligned{true, false, false, true, true,
                                                         true, true,  true,  true};
 constexpr double kChartMillimetres = 85;
 constexpr double kGapMillimetres = 5;
 constexpr double kCellPadMillimetres = 1.2;
+// The table's captions shrink to fit their columns, down to this size; beyond it they
+// are cut short.
+constexpr double kSmallestCaptionPoints = 6;
 
 QFont ReportFont(double points, bool bold = false) {
     QFont font("DejaVu Sans");
     font.setStyleHint(QFont::SansSerif);
+    // No ligatures: a PDF reader finds "ff" as typed. Latin text is drawn faster, too.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;
@@ -34,6 +39,24 @@ QFont ReportFont(double points, bool bold = false) {
 
 QString Text(const std::string& text) {
     return QString::fromStdString(text);
+}
+
+// The largest caption font, from the cells' size down, in which every caption fits the
+// width its column gives it.
+QFont CaptionFont(const std::array<std::string, kTableColumns>& captions,
+                  const std::array<double, kTableColumns>& widths, QPaintDevice& device) {
+    QFont font = ReportFont(8, true);
+    for (;;) {
+        const QFontMetricsF metrics(font, &device);
+        bool fit = true;
+        for (int c = 0; c < kTableColumns; ++c) {
+            fit = fit && metrics.horizontalAdvance(Text(captions[c])) <= widths[c];
+        }
+        if (fit || font.pointSizeF() <= kSmallestCaptionPoints) {
+            return font;
+        }
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    }
 }
 
 // One page after the other of a report: measures once, then draws every row with
@@ -51,22 +74,25 @@ class ReportPainter {
           body_(ReportFont(9)),
           cell_(ReportFont(8)),
           cellBold_(ReportFont(8, true)),
+          caption_(CaptionFont(content.captions, TextWidths(), device)),
           titleMetrics_(title_, &device),
           headingMetrics_(heading_, &device),
           bodyMetrics_(body_, &device),
           cellMetrics_(cell_, &device),
           cellBoldMetrics_(cellBold_, &device),
+          captionMetrics_(caption_, &device),
           lineHeight_(bodyMetrics_.height() * 1.3),
           rowHeight_(cellMetrics_.height() * 1.25),
           headingHeight_(headingMetrics_.height() * 1.6),
           pad_(kCellPadMillimetres * mm_) {
+        const std::array<double, kTableColumns> widths = TextWidths();
         double x = 0;
         for (int c = 0; c < kTableColumns; ++c) {
             columnLeft_[c] = x;
             x += kColumnShares[c] * width_;
             columnRight_[c] = x;
-            captions_[c] = cellBoldMetrics_.elidedText(Text(content.captions[c]), Qt::ElideRight,
-                                                       columnRight_[c] - columnLeft_[c] - 2 * pad_);
+            captions_[c] =
+                captionMetrics_.elidedText(Text(content.captions[c]), Qt::ElideRight, widths[c]);
         }
     }
 
@@ -124,6 +150,15 @@ class ReportPainter {
     }
 
   private:
+    // The width a table column leaves its text.
+    std::array<double, kTableColumns> TextWidths() const {
+        std::array<double, kTableColumns> widths{};
+        for (int c = 0; c < kTableColumns; ++c) {
+            widths[c] = kColumnShares[c] * width_ - 2 * kCellPadMillimetres * mm_;
+        }
+        return widths;
+    }
+
     void DrawTitle(double top) {
         painter_.setFont(title_);
         painter_.drawText(QPointF(0, top + titleMetrics_.ascent()), Text(content_.title));
@@ -188,9 +223,9 @@ class ReportPainter {
             DrawHeading(y, content_.tableTitle);
             y += headingHeight_;
         }
-        painter_.setFont(cellBold_);
+        painter_.setFont(caption_);
         for (int c = 0; c < kTableColumns; ++c) {
-            DrawCell(c, y + cellBoldMetrics_.ascent(), captions_[c], cellBoldMetrics_);
+            DrawCell(c, y + captionMetrics_.ascent(), captions_[c], captionMetrics_);
         }
         y += rowHeight_;
         painter_.drawLine(QPointF(0, y), QPointF(width_, y));
@@ -232,9 +267,9 @@ class ReportPainter {
     QPainter& painter_;
     const double mm_;
     const double width_;
-    const QFont title_, heading_, body_, cell_, cellBold_;
+    const QFont title_, heading_, body_, cell_, cellBold_, caption_;
     const QFontMetricsF titleMetrics_, headingMetrics_, bodyMetrics_, cellMetrics_,
-        cellBoldMetrics_;
+        cellBoldMetrics_, captionMetrics_;
     const double lineHeight_, rowHeight_, headingHeight_, pad_;
     std::array<double, kTableColumns> columnLeft_{}, columnRight_{};
     std::array<QString, kTableColumns> captions_;

@@ -3,7 +3,6 @@
 #include <qcustomplot.h>
 
 #include <QPainter>
-#include <QPicture>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -216,18 +215,11 @@ void ChartView::Render(QPainter& painter, const QRectF& target) {
     if (redrawPending_) {
         Redraw();
     }
-    // Laid out as wide as on the screen, so that its texts keep their proportions.
+    // Laid out as wide as on the screen, so that its texts keep their proportions, and
+    // drawn at three times that density for paper.
     const int width = std::max(plot_->width(), 400);
     const int height = qRound(width * target.height() / target.width());
-    QPicture picture;
-    QCPPainter recorder(&picture);
-    plot_->toPainter(&recorder, width, height);
-    recorder.end();
-    painter.save();
-    painter.translate(target.topLeft());
-    painter.scale(target.width() / width, target.height() / height);
-    picture.play(&painter);
-    painter.restore();
+    painter.drawPixmap(target, plot_->toPixmap(width, height, 3.0), QRectF());
 }
 
 void ChartView::ScheduleRedraw() {

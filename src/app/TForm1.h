@@ -24,6 +24,7 @@
 #include "measurement/SampleProcessing.h"
 #include "measurement/StreamWatch.h"
 #include "measurement/ValueFormat.h"
+#include "report/ReportContent.h"
 #include "settings/SettingsStore.h"
 
 namespace vx {
@@ -81,6 +82,9 @@ class TForm1 : public QWidget, public TForm1Controls, private LinkEvents, privat
     bool ConfirmDiscardUnsaved();
     void loadFromFileClick();
     void ButtonExcelClick();
+    // The test report of the listed data sets, to a PDF file or to a printer.
+    void SaveReportClick();
+    void PrintReportClick();
 
     // Language.
     void TranslateComponents();
@@ -140,6 +144,12 @@ class TForm1 : public QWidget, public TForm1Controls, private LinkEvents, privat
     // What a file dialog opens with: the name last chosen in it, else a folder the user
     // can save in.
     std::string DialogStart(const std::string& lastName) const;
+    // What the test report shows, in the window's language.
+    ReportContent MakeReport();
+    // The report's tolerance limits, as caption and value, and its statistics of the
+    // listed data sets, header row first.
+    std::vector<std::pair<std::string, std::string>> LimitFacts() const;
+    std::vector<std::vector<std::string>> StatisticsRows() const;
     // The rescue file of the data sets, written the moment a data error or a lost
     // connection forces a save, before anything waits for the user.
     RescueOutcome WriteRescue();
@@ -206,6 +216,7 @@ class TForm1 : public QWidget, public TForm1Controls, private LinkEvents, privat
     // The names last chosen in the save and the open dialog.
     std::string lastSaveName_;
     std::string lastOpenName_;
+    std::string lastReportName_;
     // The size the anchored controls were last placed for.
     QSize placedFor_{kClientWidth, kClientHeight};
 };

@@ -17,6 +17,7 @@
 #include "desktop/ProgramLauncher.h"
 #include "desktop/Spreadsheet.h"
 #include "device/UsbBackend.h"
+#include "report/ReportPrinting.h"
 #include "settings/Settings.h"
 
 namespace vx {
@@ -44,6 +45,8 @@ struct TForm1Services {
     std::function<void()> windowClosed = {};
     // Ends the program with an exit code, as after a data error on the stream.
     std::function<void(int code)> endProgram = [](int code) { QCoreApplication::exit(code); };
+    // Where a printed report goes: the desktop's print dialog.
+    PrinterChoice choosePrinter = ChoosePrinterInDialog;
 };
 
 }  // namespace vx

@@ -211,6 +211,17 @@ void ChartView::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), palette().color(QPalette::Highlight));
 }
 
+void ChartView::Render(QPainter& painter, const QRectF& target) {
+    if (redrawPending_) {
+        Redraw();
+    }
+    // Laid out as wide as on the screen, so that its texts keep their proportions, and
+    // drawn at three times that density for paper.
+    const int width = std::max(plot_->width(), 400);
+    const int height = qRound(width * target.height() / target.width());
+    painter.drawPixmap(target, plot_->toPixmap(width, height, 3.0), QRectF());
+}
+
 void ChartView::ScheduleRedraw() {
     if (redrawPending_) {
         return;

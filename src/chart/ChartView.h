@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QColor>
+#include <QPainter>
 #include <QRect>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -53,6 +55,10 @@ class ChartView final : public QWidget {
     QStringList BottomTickLabels() const;
     std::pair<double, double> LeftRange() const;
     std::pair<double, double> BottomRange() const;
+
+    // Draws the chart as it stands, data sets not yet drawn included, into a rectangle
+    // of another painter (a report page), the plot scaled to fill it.
+    void Render(QPainter& painter, const QRectF& target);
 
   signals:
     void Redrawn();

@@ -127,6 +127,13 @@ WindowRun StartInLanguage(int index, bool instrumentPresent) {
 
     form.loadFromFileClick();  // the dialog is cancelled
     form.StopClick();
+    // The report written, then refused a file and a printer.
+    harness.dialogs.exportAnswers = {(harness.temp.Path() / "report.pdf").string(),
+                                     (harness.temp.Path() / "missing/report.pdf").string()};
+    form.SaveReportClick();
+    form.SaveReportClick();
+    harness.printFile = (harness.temp.Path() / "missing/printed.pdf").string();
+    form.PrintReportClick();
     if (instrumentPresent) {
         ShowInstrumentFaults(harness);
         AskTheQuestions(harness);

@@ -222,6 +222,10 @@ class WindowHarness {
     int windowClosedCalls = 0;
     // The exit codes the program asked to end with.
     std::vector<int> exitCodes;
+    // The print dialogs opened; a print goes to this PDF file, and is cancelled while
+    // it is empty.
+    int printDialogs = 0;
+    std::string printFile;
     TForm1 form{{instrument, messages, timers, settings, folders, keyboard, launcher, dialogs,
                  [] { return LocaleFormat{}; }, SystemClipboard(),
                  [this](const std::vector<std::string>& argv) {
@@ -241,6 +245,12 @@ class WindowHarness {
                  [this](int code) {
                      exitCodes.push_back(code);
                      QCoreApplication::exit(code);
+                 },
+                 [this](QPrinter& printer) {
+                     ++printDialogs;
+                     printer.setOutputFormat(QPrinter::PdfFormat);
+                     printer.setOutputFileName(QString::fromStdString(printFile));
+                     return !printFile.empty();
                  }}};
 };
 

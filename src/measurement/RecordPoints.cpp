@@ -1,7 +1,6 @@
 #include "measurement/RecordPoints.h"
 
 #include "measurement/DataSetStore.h"
-#include "measurement/ValueFormat.h"
 #include "measurement/ValueText.h"
 
 namespace vx {
@@ -14,9 +13,7 @@ void AddRecordPoints(const tDataListArray& record, double x,
             continue;
         }
         const std::string& text = SeriesText(record, static_cast<SeriesRole>(k));
-        std::string number = text;
-        ToLocaleSeparator(number, separator);
-        if (const auto y = ParseValueText(number, separator)) {
+        if (const auto y = ReadValueText(text, separator)) {
             series[k]->Add(x, *y);
         } else if (notANumber != nullptr) {
             notANumber(text);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "measurement/ValueFormat.h"
+
 namespace vx {
 
 std::optional<double> ParseValueText(std::string_view text, std::string_view decimalSeparator) {
@@ -43,6 +45,12 @@ std::optional<double> ParseValueText(std::string_view text, std::string_view dec
         return std::nullopt;
     }
     return value;
+}
+
+std::optional<double> ReadValueText(const std::string& text, std::string_view separator) {
+    std::string number = text;
+    ToLocaleSeparator(number, separator);
+    return ParseValueText(number, separator);
 }
 
 }  // namespace vx

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace vx {
@@ -9,5 +10,10 @@ namespace vx {
 // blanks around it are skipped and the given decimal separator is the decimal mark.
 // nullopt when the rest is not a number.
 std::optional<double> ParseValueText(std::string_view text, std::string_view decimalSeparator);
+
+// A stored or loaded value text as a number, as the chart places it: its first "." or
+// "," is taken for the decimal separator `separator`, so texts written under either
+// locale read alike. nullopt when it is not a number.
+std::optional<double> ReadValueText(const std::string& text, std::string_view separator);
 
 }  // namespace vx

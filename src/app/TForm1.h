@@ -81,6 +81,8 @@ class TForm1 : public QWidget, public TForm1Controls, private LinkEvents, privat
     bool ConfirmDiscardUnsaved();
     void loadFromFileClick();
     void ButtonExcelClick();
+    // Asks for a name and writes the listed data sets there as an Excel workbook.
+    void ExportWorkbookClick();
 
     // Language.
     void TranslateComponents();
@@ -203,9 +205,10 @@ class TForm1 : public QWidget, public TForm1Controls, private LinkEvents, privat
     // The store was seen overwriting its oldest data sets at the last poll.
     bool wrapNoticed_ = false;
     static constexpr const char* kOldestOverwritten = "The oldest data sets are being overwritten";
-    // The names last chosen in the save and the open dialog.
+    // The names last chosen in the save, the open and the workbook dialog.
     std::string lastSaveName_;
     std::string lastOpenName_;
+    std::string lastWorkbookName_;
     // The size the anchored controls were last placed for.
     QSize placedFor_{kClientWidth, kClientHeight};
 };

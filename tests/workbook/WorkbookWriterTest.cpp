@@ -3,32 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <cstdio>
 
 #include "support/FileSizeLimit.h"
 #include "support/TempFolder.h"
+#include "support/WorkbookReadBack.h"
 #include "workbook/WorkbookWriter.h"
 
 namespace vx {
 namespace {
-
-// The rows of each sheet as DumpWorkbook.py prints them.
-std::string ReadBack(const std::filesystem::path& file) {
-    const std::string command =
-        std::string(VX_SYSTEM_PYTHON) + " " + VX_DUMP_WORKBOOK + " '" + file.string() + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        ADD_FAILURE() << "cannot run " << command;
-        return {};
-    }
-    std::string out;
-    char buffer[4096];
-    for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-        out.append(buffer, got);
-    }
-    EXPECT_EQ(pclose(pipe), 0) << out;
-    return out;
-}
 
 // The process's locale for one test: number conversions inside the writer follow it.
 class ProcessLocale {
@@ -89,7 +71,7 @@ TEST(WorkbookWriterTest, EveryValueIsTheNumberItsTextShowsUnderEitherLocale) {
             ProcessLocale locale(c.processLocale);
             ASSERT_EQ(WriteWorkbook(ContentFor(c), file), std::nullopt);
         }
-        EXPECT_EQ(ReadBack(file), kExpected);
+        EXPECT_EQ(test::ReadBackWorkbook(file), kExpected);
         EXPECT_EQ(temp.Names(), std::set<std::string>{"data sets.xlsx"});
     }
 }
@@ -100,7 +82,7 @@ TEST(WorkbookWriterTest, WithoutDataSetsTheSheetHasItsHeader) {
     content.captions = {"Number",    "[Date]",    "[Time]",       "[Diff] = ms", "[Value] = ?",
                         "[Min] = ?", "[Max] = ?", "[MinAvr] = ?", "[MaxAvr] = ?"};
     ASSERT_EQ(WriteWorkbook(content, temp.Path() / "empty.xlsx"), std::nullopt);
-    EXPECT_EQ(ReadBack(temp.Path() / "empty.xlsx"),
+    EXPECT_EQ(test::ReadBackWorkbook(temp.Path() / "empty.xlsx"),
               "sheet\tData sets\tA2\n"
               "text Number|text [Date] [Time]|text [Diff] = ms|text [Value] = ?|text [Min] = ?|"
               "text [Max] = ?|text [MinAvr] = ?|text [MaxAvr] = ?\n"

@@ -12,6 +12,7 @@
 #include <map>
 
 #include "base/FileReplace.h"
+#include "base/TextEncoding.h"
 #include "datasets/DataSetFileSave.h"
 #include "workbook/WorkbookCells.h"
 
@@ -25,8 +26,7 @@ constexpr double kWidestColumn = 60.0;
 
 // Characters of a UTF-8 text, for column widths.
 size_t Characters(const std::string& text) {
-    return static_cast<size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+    return Utf8CodePoints(text).size();
 }
 
 // Widths of a sheet's columns, from the widest text each shows.
@@ -208,8 +208,9 @@ class WorkbookBuilder {
     size_t Write(lxw_worksheet* sheet, lxw_row_t r, lxw_col_t c, const WorkbookCell& cell) {
         if (const auto* number = std::get_if<NumberCell>(&cell)) {
             worksheet_write_number(sheet, r, c, number->value, NumberFormat(number->decimals));
-            return std::to_string(static_cast<long long>(number->value)).size() + 1 +
-                   static_cast<size_t>(number->decimals);
+            const size_t fraction =
+                number->decimals > 0 ? 1 + static_cast<size_t>(number->decimals) : 0;
+            return std::to_string(static_cast<long long>(number->value)).size() + fraction;
         }
         if (const auto* dateTime = std::get_if<DateTimeCell>(&cell)) {
             worksheet_write_number(sheet, r, c, dateTime->value, DateTimeFormat());

@@ -137,7 +137,7 @@ class WorkbookBuilder {
         }
         ColumnWidths widths;
         const auto captions = DataSheetCaptions(content.captions);
-        for (lxw_col_t c = 0; c < captions.size(); ++c) {
+        for (lxw_col_t c = 0; c < kDataSheetColumns; ++c) {
             worksheet_write_string(sheet, 0, c, captions[c].c_str(), Bold());
             widths.Fit(c, Characters(captions[c]));
         }
@@ -145,7 +145,7 @@ class WorkbookBuilder {
         lxw_row_t r = 1;
         for (const TableRow& row : content.rows) {
             const auto cells = DataSheetRow(row, content.decimalSeparator, content.locale);
-            for (lxw_col_t c = 0; c < cells.size(); ++c) {
+            for (lxw_col_t c = 0; c < kDataSheetColumns; ++c) {
                 widths.Fit(c, Write(sheet, r, c, cells[c]));
             }
             ++r;

@@ -85,6 +85,8 @@ class TForm1 : public QWidget, public TForm1Controls, private LinkEvents, privat
     // The test report of the listed data sets, to a PDF file or to a printer.
     void SaveReportClick();
     void PrintReportClick();
+    // Asks for a name and writes the listed data sets there as an Excel workbook.
+    void ExportWorkbookClick();
 
     // Language.
     void TranslateComponents();
@@ -213,10 +215,11 @@ class TForm1 : public QWidget, public TForm1Controls, private LinkEvents, privat
     // The store was seen overwriting its oldest data sets at the last poll.
     bool wrapNoticed_ = false;
     static constexpr const char* kOldestOverwritten = "The oldest data sets are being overwritten";
-    // The names last chosen in the save and the open dialog.
+    // The names last chosen in the save, the open and the workbook dialog.
     std::string lastSaveName_;
     std::string lastOpenName_;
     std::string lastReportName_;
+    std::string lastWorkbookName_;
     // The size the anchored controls were last placed for.
     QSize placedFor_{kClientWidth, kClientHeight};
 };

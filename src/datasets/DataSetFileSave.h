@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/FileReplace.h"
 #include "datasets/FileMessage.h"
 
 namespace vx {
@@ -17,6 +18,11 @@ namespace vx {
 // says whether the file that was there is unchanged; nullopt when the file was written.
 // A file written in place keeps a copy of the new contents in `copyFolder` (the
 // per-user folder) until it is synced; a write that failed halfway names the copy.
+// Why a file the user chose was not written, and what became of the file that was
+// there: "The file <path> could not be written: <reason>", and a sentence about the old
+// file when there was one.
+std::string NotWrittenText(const std::string& path, const ReplaceFailure& failure);
+
 std::optional<FileMessage> SaveDataLines(const std::string& path,
                                          const std::vector<std::string>& lines,
                                          const std::filesystem::path& copyFolder);

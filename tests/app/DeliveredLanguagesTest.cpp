@@ -82,7 +82,8 @@ void ShowInstrumentFaults(test::WindowHarness& harness) {
 }
 
 // Asks before one and then two unsaved data sets would be discarded and before a file
-// is replaced, and has the store overwrite its oldest data sets; clears the store again.
+// is replaced, exports a workbook, and has the store overwrite its oldest data sets;
+// clears the store again.
 void AskTheQuestions(test::WindowHarness& harness) {
     TForm1& form = harness.form;
     for (int shots = 1; shots <= 2; ++shots) {
@@ -97,6 +98,8 @@ void AskTheQuestions(test::WindowHarness& harness) {
     form.saveToFileClick();
     form.saveToFileClick();
     ASSERT_EQ(harness.dialogs.replaceQuestions.size(), 1u);
+    harness.dialogs.exportAnswers = {(harness.temp.Path() / "shots.xlsx").string()};
+    form.ExportWorkbookClick();
     test::SetNewest(form.Link().MeasData()->dataList, 1, true);
     form.TimerGetMeasTimer();
     form.ClrAll->click();

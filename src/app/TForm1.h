@@ -7,6 +7,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,9 @@
 #include "measurement/StreamWatch.h"
 #include "measurement/ValueFormat.h"
 #include "settings/SettingsStore.h"
+
+class QAction;
+class QMenu;
 
 namespace vx {
 
@@ -114,6 +118,13 @@ class TForm1 : public QWidget, public TForm1Controls, private LinkEvents, privat
     // The click on one of the five display check boxes.
     void DisplayBoxClick(const DisplayRow& row);
     void ButtonZoomClick();
+    // The chart's menu (right click, Menu key, Shift+F10): zoom all, save as picture,
+    // copy; features added later append their entries at its end.
+    std::unique_ptr<QMenu> ChartMenu();
+    // "Save chart as picture...": PNG, SVG or PDF, by the name's suffix.
+    void SaveChartPicture();
+    // "Copy chart": the chart as the screen shows it, as a picture on the clipboard.
+    void CopyChart();
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -122,6 +133,8 @@ class TForm1 : public QWidget, public TForm1Controls, private LinkEvents, privat
 
   private:
     void ConnectDisplayHandlers();
+    void ConnectChartMenu();
+    void ShowChartMenu(const QPoint& globalPos);
     void ConnectHandlers();
     void RebuildTable(TMeasData& meas);
     void DisableSaveAndCopyWhenEmpty();
@@ -206,6 +219,11 @@ class TForm1 : public QWidget, public TForm1Controls, private LinkEvents, privat
     // The names last chosen in the save and the open dialog.
     std::string lastSaveName_;
     std::string lastOpenName_;
+    std::string lastPictureName_;
+    // The chart menu's actions with shortcuts; they work while the chart has focus.
+    QAction* zoomAllAction_ = nullptr;
+    QAction* savePictureAction_ = nullptr;
+    QAction* copyChartAction_ = nullptr;
     // The size the anchored controls were last placed for.
     QSize placedFor_{kClientWidth, kClientHeight};
 };

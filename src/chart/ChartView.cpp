@@ -98,9 +98,9 @@ QStringList ToStringList(const QVector<QString>& labels) {
 }
 
 LimitLineItems MakeLimitLine(QCustomPlot* plot, Qt::Alignment labelSide) {
-    QPen pen(kLimitColour, 1.5, Qt::DashLine);
     auto* line = new QCPItemStraightLine(plot);
-    line->setPen(pen);
+    line->setPen(QPen(kLimitColour, 1, Qt::DashLine));
+    line->setAntialiased(false);
     line->point1->setCoords(0, 0);
     line->point2->setCoords(1, 0);
     auto* label = new QCPItemText(plot);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMenu>
 #include <QSize>
 #include <QStringList>
 #include <QWidget>
@@ -28,7 +29,6 @@
 #include "settings/SettingsStore.h"
 
 class QAction;
-class QMenu;
 
 namespace vx {
 

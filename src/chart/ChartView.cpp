@@ -523,9 +523,15 @@ void ChartView::Render(QPainter& painter, const QRectF& target) {
     recorder.setMode(QCPPainter::pmVectorized);
     DrawPlot(recorder, layout);
     recorder.end();
+    // A picture plays back scaled by the device's resolution over its own; that is
+    // undone, so the layout fills the target whatever the device.
+    const QPaintDevice* device = painter.device();
+    const double undoX = double(picture.logicalDpiX()) / device->logicalDpiX();
+    const double undoY = double(picture.logicalDpiY()) / device->logicalDpiY();
     painter.save();
     painter.translate(target.topLeft());
-    painter.scale(target.width() / layout.width(), target.height() / layout.height());
+    painter.scale(undoX * target.width() / layout.width(),
+                  undoY * target.height() / layout.height());
     painter.drawPicture(0, 0, picture);
     painter.restore();
 }

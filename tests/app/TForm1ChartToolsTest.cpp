@@ -249,20 +249,31 @@ TEST_F(WindowChartToolsTest, SavesPngSvgAndPdfByTheSuffixAndReportsAFileItCannot
     EXPECT_EQ(harness.messages.Shown().size(), 1u);
 }
 
-// The painter of another paint device, such as a report page, gets the chart scaled
-// into the rectangle it asks for, and nothing outside.
+// The painter of another paint device, such as a printed page of a finer resolution
+// than the screen's, gets the chart scaled into the rectangle it asks for, filling it.
 TEST_F(WindowChartToolsTest, RendersIntoAnyRectangleOfAPainter) {
     AddRamp();
     QImage page(1200, 900, QImage::Format_ARGB32);
+    page.setDotsPerMeterX(11811);  // 300 dpi
+    page.setDotsPerMeterY(11811);
     page.fill(Qt::white);
+    const QRect target(100, 300, 1000, 500);
     {
         QPainter painter(&page);
-        chart.Render(painter, QRectF(100, 300, 1000, 500));
+        chart.Render(painter, target);
     }
-    const QColor lime(0, 255, 0);
-    EXPECT_GT(PixelsOfColour(page.copy(100, 300, 1000, 500), lime), 0);
-    EXPECT_EQ(PixelsOfColour(page.copy(0, 0, 1200, 300), Qt::white), 1200 * 300);
-    EXPECT_EQ(PixelsOfColour(page.copy(0, 800, 1200, 100), Qt::white), 1200 * 100);
+    QRect drawn;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            if (page.pixelColor(x, y) != Qt::white) {
+                drawn |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    EXPECT_TRUE(target.contains(drawn));
+    EXPECT_GT(drawn.width(), target.width() * 9 / 10);
+    EXPECT_GT(drawn.height(), target.height() * 9 / 10);
+    EXPECT_GT(PixelsOfColour(page, QColor(0, 255, 0)), 0);  // the ramp's markers
 }
 
 TEST_F(WindowChartToolsTest, CopyPutsThePictureOfTheChartOnTheClipboard) {

@@ -272,7 +272,10 @@ bool ChartView::eventFilter(QObject* watched, QEvent* event) {
 // The focus frame, the read-out, the box zoom and the menu; true when the event is
 // used up here.
 bool ChartView::HandlePlotEvent(QEvent* event) {
-    const QPoint centre = plot_->axisRect()->rect().center();
+    // A menu asked for by key opens in the middle of the plot.
+    const auto plotMiddle = [this] {
+        return plot_->mapToGlobal(plot_->axisRect()->rect().center());
+    };
     switch (event->type()) {
         case QEvent::FocusIn:
         case QEvent::FocusOut:
@@ -301,16 +304,15 @@ bool ChartView::HandlePlotEvent(QEvent* event) {
         }
         case QEvent::ContextMenu: {
             const auto* menu = static_cast<QContextMenuEvent*>(event);
-            emit MenuRequested(menu->reason() == QContextMenuEvent::Mouse
-                                   ? menu->globalPos()
-                                   : plot_->mapToGlobal(centre));
+            emit MenuRequested(menu->reason() == QContextMenuEvent::Mouse ? menu->globalPos()
+                                                                          : plotMiddle());
             return true;
         }
         case QEvent::KeyPress: {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Menu ||
                 (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier)) {
-                emit MenuRequested(plot_->mapToGlobal(centre));
+                emit MenuRequested(plotMiddle());
                 return true;
             }
             return false;

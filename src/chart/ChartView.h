@@ -79,8 +79,8 @@ class ChartView final : public QWidget {
 
     // The chart as the screen shows it, without the read-out and the side panel.
     QImage ToImage();
-    // Paints the chart into the rectangle: laid out as on the screen, in width, then
-    // scaled to fit, in vectors.
+    // Paints the chart into the rectangle, in vectors: laid out at the screen's width
+    // (at least 480 pixels) and the rectangle's proportions, then scaled to fit.
     void Render(QPainter& painter, const QRectF& target);
     // Writes the chart as an SVG or PDF file (suffix .svg, .pdf) or else as a PNG
     // file; the file is replaced only once it is complete. False when it could not be

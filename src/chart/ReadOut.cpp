@@ -18,7 +18,7 @@ std::string QuantityOfAxisTitle(const std::string& title) {
     return title.substr(open + 1, close - open - 1);
 }
 
-std::string WithUnit(std::string number, const std::string& unit) {
+std::string WithUnit(const std::string& number, const std::string& unit) {
     // A count has the unit 1, which is not written.
     return unit.empty() || unit == "1" ? number : number + " " + unit;
 }

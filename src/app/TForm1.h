@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMenu>
 #include <QSize>
 #include <QStringList>
 #include <QWidget>
@@ -7,6 +8,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +28,8 @@
 #include "measurement/ValueFormat.h"
 #include "report/ReportContent.h"
 #include "settings/SettingsStore.h"
+
+class QAction;
 
 namespace vx {
 
@@ -120,6 +124,13 @@ class TForm1 : public QWidget, public TForm1Controls, private LinkEvents, privat
     // The click on one of the five display check boxes.
     void DisplayBoxClick(const DisplayRow& row);
     void ButtonZoomClick();
+    // The chart's menu (right click, Menu key, Shift+F10): zoom all, save as picture,
+    // copy; features added later append their entries at its end.
+    std::unique_ptr<QMenu> ChartMenu();
+    // "Save chart as picture...": PNG, SVG or PDF, by the name's suffix.
+    void SaveChartPicture();
+    // "Copy chart": the chart as the screen shows it, as a picture on the clipboard.
+    void CopyChart();
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -128,6 +139,8 @@ class TForm1 : public QWidget, public TForm1Controls, private LinkEvents, privat
 
   private:
     void ConnectDisplayHandlers();
+    void ConnectChartMenu();
+    void ShowChartMenu(const QPoint& globalPos);
     void ConnectHandlers();
     void RebuildTable(TMeasData& meas);
     void DisableSaveAndCopyWhenEmpty();
@@ -220,6 +233,11 @@ class TForm1 : public QWidget, public TForm1Controls, private LinkEvents, privat
     std::string lastOpenName_;
     std::string lastReportName_;
     std::string lastWorkbookName_;
+    std::string lastPictureName_;
+    // The chart menu's actions with shortcuts; they work while the chart has focus.
+    QAction* zoomAllAction_ = nullptr;
+    QAction* savePictureAction_ = nullptr;
+    QAction* copyChartAction_ = nullptr;
     // The size the anchored controls were last placed for.
     QSize placedFor_{kClientWidth, kClientHeight};
 };

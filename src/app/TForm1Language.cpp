@@ -44,8 +44,8 @@ void TForm1::FillLanguageList(const IniFile& languageFile) {
     Language->setCurrentIndex(LanguageListItem(languageIndex, names.size()));
 }
 
-// Labels, buttons and check boxes by their exact kind, the series titles and the
-// radio group with its items, from the control created last to the first.
+// Labels, buttons and check boxes by their exact kind, the series titles, the limit
+// lines' labels and the radio group with its items, from the control created last to the first.
 void TForm1::TranslateComponents() {
     std::vector<TranslatableText> texts;
     const auto add = [&](const QString& text, std::function<void(const QString&)> set) {
@@ -71,6 +71,12 @@ void TForm1::TranslateComponents() {
                         [series](const QString& t) { series->SetTitle(t.toStdString()); });
                 }
             }
+            add(QString::fromStdString(chart_.LowerLimitLabel()), [this](const QString& t) {
+                chart_.SetLimitLabels(t.toStdString(), chart_.UpperLimitLabel());
+            });
+            add(QString::fromStdString(chart_.UpperLimitLabel()), [this](const QString& t) {
+                chart_.SetLimitLabels(chart_.LowerLimitLabel(), t.toStdString());
+            });
             // The radio group stands in the chart; it was created just before it.
             RadioGroup* group = RadioGroupGraficMode;
             add(group->title(), [group](const QString& t) { group->setTitle(t); });

@@ -1,5 +1,7 @@
 #include "chart/ChartModel.h"
 
+#include <cmath>
+
 namespace vx {
 namespace {
 
@@ -92,6 +94,21 @@ void ChartModel::ZoomAll() {
     SetAutomatic(ChartAxis::Left, false);
     SetAutomatic(ChartAxis::Bottom, true);
     SetAutomatic(ChartAxis::Left, true);
+}
+
+void ChartModel::SetLimitLines(std::optional<double> lower, std::optional<double> upper) {
+    const auto drawable = [](std::optional<double> limit) {
+        return limit && std::isfinite(*limit) ? limit : std::nullopt;
+    };
+    lowerLimit_ = drawable(lower);
+    upperLimit_ = drawable(upper);
+    Changed();
+}
+
+void ChartModel::SetLimitLabels(std::string lower, std::string upper) {
+    lowerLabel_ = std::move(lower);
+    upperLabel_ = std::move(upper);
+    Changed();
 }
 
 void ChartModel::Changed() {

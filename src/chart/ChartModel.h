@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "chart/ChartSeries.h"
@@ -54,6 +55,17 @@ class ChartModel {
     // Off and on again for both axes: they fit all points, whatever zoom was made.
     void ZoomAll();
 
+    // The tolerance limits, drawn as lines across the plot; without a value, or with
+    // one that is not a finite number, no line.
+    // They take no part in fitting the axes: zoom all fits the points only.
+    void SetLimitLines(std::optional<double> lower, std::optional<double> upper);
+    std::optional<double> LowerLimit() const { return lowerLimit_; }
+    std::optional<double> UpperLimit() const { return upperLimit_; }
+    // The texts written at the lines.
+    const std::string& LowerLimitLabel() const { return lowerLabel_; }
+    const std::string& UpperLimitLabel() const { return upperLabel_; }
+    void SetLimitLabels(std::string lower, std::string upper);
+
     // Counts the replacements of the series as a whole.
     std::size_t SeriesGeneration() const { return generation_; }
 
@@ -69,6 +81,10 @@ class ChartModel {
     BottomAxisSetup bottom_;
     bool leftAutomatic_ = false;
     bool bottomAutomatic_ = true;
+    std::optional<double> lowerLimit_;
+    std::optional<double> upperLimit_;
+    std::string lowerLabel_ = "lower limit";
+    std::string upperLabel_ = "upper limit";
     std::size_t generation_ = 0;
     std::function<void()> onChange_;
 };

@@ -107,8 +107,8 @@ void AskTheQuestions(test::WindowHarness& harness) {
 
 // Starts the window in language `index` over the delivered file, with every optional
 // control shown, then puts each status text through the lookup: the load's, the end
-// of an automatic run's and, with the instrument, those of its faults, the questions
-// and of the lost connection.
+// of an automatic run's, the chart menu's, a failed picture's and, with the
+// instrument, those of its faults, the questions and of the lost connection.
 WindowRun StartInLanguage(int index, bool instrumentPresent) {
     test::WindowHarness harness;
     harness.instrument.SetAbsent(!instrumentPresent);
@@ -137,6 +137,9 @@ WindowRun StartInLanguage(int index, bool instrumentPresent) {
     form.SaveReportClick();
     harness.printFile = (harness.temp.Path() / "missing/printed.pdf").string();
     form.PrintReportClick();
+    form.ChartMenu();
+    harness.dialogs.exportAnswers = {(harness.temp.Path() / "no folder" / "chart.png").string()};
+    form.SaveChartPicture();  // cannot be written
     if (instrumentPresent) {
         ShowInstrumentFaults(harness);
         AskTheQuestions(harness);

@@ -49,6 +49,22 @@ class RecordingKeyboard final : public KeyboardOutput {
     KeyboardOutput* forwardTo = nullptr;
 };
 
+// Records what goes to the clipboard and hands it on to the desktop's clipboard, which
+// other programs read.
+class RecordingClipboard final : public Clipboard {
+  public:
+    void SetText(const std::string& text) override {
+        texts.push_back(text);
+        SystemClipboard().SetText(text);
+    }
+    void SetImage(const ClipboardImage& image) override {
+        images.push_back(image);
+        SystemClipboard().SetImage(image);
+    }
+    std::vector<std::string> texts;
+    std::vector<ClipboardImage> images;
+};
+
 class RecordingLauncher final : public ProgramLauncher {
   public:
     void StartExternalProgram(const std::string& program, const std::string& params) override {
@@ -212,6 +228,7 @@ class WindowHarness {
     RecordingKeyboard keyboard;
     RecordingLauncher launcher;
     ScriptedDialogs dialogs;
+    RecordingClipboard clipboard;
     // The programs "Clipboard + &Excel" started, and the result each start gives.
     std::vector<std::vector<std::string>> detachedStarts;
     int detachedStartResult = 0;
@@ -227,7 +244,7 @@ class WindowHarness {
     int printDialogs = 0;
     std::string printFile;
     TForm1 form{{instrument, messages, timers, settings, folders, keyboard, launcher, dialogs,
-                 [] { return LocaleFormat{}; }, SystemClipboard(),
+                 [] { return LocaleFormat{}; }, clipboard,
                  [this](const std::vector<std::string>& argv) {
                      detachedStarts.push_back(argv);
                      return detachedStartResult;

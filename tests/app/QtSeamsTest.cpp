@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWindow>
@@ -175,6 +176,23 @@ TEST_F(QtSeamsTest, StoppedTimerDoesNotTick) {
         QApplication::processEvents();
     }
     EXPECT_EQ(ticks, 0);
+}
+
+// Pixels arrive in their rows and colours, transparency kept.
+TEST_F(QtSeamsTest, ClipboardTakesAPicture) {
+    const ClipboardImage picture{3,
+                                 2,
+                                 {0xFFFF0000, 0xFF00FF00, 0xFF0000FF,  //
+                                  0xFFFFFFFF, 0x80000000, 0xFF123456}};
+    SystemClipboard().SetImage(picture);
+    const QImage image =
+        QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(image.size(), QSize(3, 2));
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            EXPECT_EQ(image.pixel(x, y), picture.pixels[y * 3 + x]) << x << "," << y;
+        }
+    }
 }
 
 }  // namespace

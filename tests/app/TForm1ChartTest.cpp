@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 #include <QSignalSpy>
 
-#include <clocale>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/GuiTestSupport.h"
 #include "app/TForm1.h"
+#include "support/NumericLocale.h"
 
 namespace vx {
 namespace {
@@ -187,24 +187,10 @@ TEST_F(WindowChartTest, ManyPointsAreDrawnOnceWithFewTicks) {
     }
 }
 
-// The numeric part of the process locale, for as long as it lives.
-class NumericLocale {
-  public:
-    explicit NumericLocale(const char* name) : previous_(std::setlocale(LC_NUMERIC, nullptr)) {
-        valid_ = std::setlocale(LC_NUMERIC, name) != nullptr;
-    }
-    ~NumericLocale() { std::setlocale(LC_NUMERIC, previous_.c_str()); }
-    bool Valid() const { return valid_; }
-
-  private:
-    std::string previous_;
-    bool valid_ = false;
-};
-
 // The chart takes the decimal separator of the process locale when it is made.
 TEST(WindowChartLocaleTest, AxisLabelsUseTheDecimalSeparator) {
     test::EnsureApplication();
-    const NumericLocale german("de_DE.UTF-8");
+    const test::NumericLocale german("de_DE.UTF-8");
     ASSERT_TRUE(german.Valid()) << "de_DE.UTF-8 is not generated: run scripts/install-deps";
     test::WindowHarness harness;
     ShowChart(harness);

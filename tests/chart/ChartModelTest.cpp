@@ -172,5 +172,25 @@ TEST(ChartModelTest, DesignStateAndZoomAll) {
     EXPECT_EQ(changes, 2);
 }
 
+// A limit that is not a number draws no line; each change is drawn.
+TEST(ChartModelTest, LimitLinesTakeFiniteValuesOnly) {
+    ChartModel chart;
+    EXPECT_FALSE(chart.LowerLimit());
+    EXPECT_FALSE(chart.UpperLimit());
+    int changes = 0;
+    chart.SetChangeHandler([&] { ++changes; });
+    chart.SetLimitLines(-2.5, 7.0);
+    EXPECT_EQ(chart.LowerLimit(), -2.5);
+    EXPECT_EQ(chart.UpperLimit(), 7.0);
+    chart.SetLimitLines(std::numeric_limits<double>::quiet_NaN(),
+                        std::numeric_limits<double>::infinity());
+    EXPECT_FALSE(chart.LowerLimit());
+    EXPECT_FALSE(chart.UpperLimit());
+    chart.SetLimitLines(std::nullopt, 3.0);
+    EXPECT_FALSE(chart.LowerLimit());
+    EXPECT_EQ(chart.UpperLimit(), 3.0);
+    EXPECT_EQ(changes, 3);
+}
+
 }  // namespace
 }  // namespace vx

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QColor>
-#include <QPainter>
 #include <QImage>
+#include <QPainter>
 #include <QRect>
 #include <QRectF>
 #include <QString>
@@ -73,9 +73,6 @@ class ChartView final : public QWidget {
     std::pair<double, double> LeftRange() const;
     std::pair<double, double> BottomRange() const;
 
-    // Draws the chart as it stands, data sets not yet drawn included, into a rectangle
-    // of another painter (a report page), the plot scaled to fill it.
-    void Render(QPainter& painter, const QRectF& target);
     // The widget the mouse and keyboard act on, and where a chart point is drawn in it.
     QWidget* PlotWidget() const;
     QPoint PixelOf(ChartPoint point) const;
@@ -84,7 +81,8 @@ class ChartView final : public QWidget {
 
     // The chart as the screen shows it, without the read-out and the side panel.
     QImage ToImage();
-    // Paints the chart into the rectangle, in vectors: laid out at the screen's width
+    // Paints the chart as it stands, data sets not yet drawn included, into the
+    // rectangle (a report page), in vectors: laid out at the screen's width
     // (at least 480 pixels) and the rectangle's proportions, then scaled to fit.
     void Render(QPainter& painter, const QRectF& target);
     // Writes the chart as an SVG or PDF file (suffix .svg, .pdf) or else as a PNG

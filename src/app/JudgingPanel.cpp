@@ -67,6 +67,11 @@ void JudgingPanel::ShowStatistics(const TextTable& table) {
             statistics->setItem(r, c, item);
         }
     }
+    // The whole table in sight: the panel grows with it.
+    const int frame = 2 * statistics->frameWidth();
+    statistics->setMinimumSize(
+        statistics->horizontalHeader()->length() + frame,
+        statistics->horizontalHeader()->height() + statistics->verticalHeader()->length() + frame);
     adjustSize();
 }
 

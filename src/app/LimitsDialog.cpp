@@ -19,7 +19,7 @@ QString FieldText(std::optional<double> limit, const std::string& decimalSeparat
 }  // namespace
 
 LimitsDialog::LimitsDialog(const ToleranceLimits& current, const std::string& unit,
-                           const std::string& decimalSeparator, const Translate& translate,
+                           const std::string& decimalSeparator, const TextLookup& translate,
                            QWidget* parent)
     : QDialog(parent), translate_(translate) {
     setObjectName("LimitsDialog");
@@ -40,7 +40,6 @@ LimitsDialog::LimitsDialog(const ToleranceLimits& current, const std::string& un
     addLimit(1, "Upper limit", current.upper, upperCheck, upperField);
 
     problem = new QLabel(this);
-    problem->setWordWrap(true);
     QPalette red = problem->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     problem->setPalette(red);

@@ -14,7 +14,7 @@
 
 namespace vx {
 
-using Translate = std::function<std::string(const std::string&)>;
+using TextLookup = std::function<std::string(const std::string&)>;
 
 // The tolerance limits of the mean value, each switched on by its check box and
 // entered in the instrument's unit with either decimal mark. OK closes the dialog only
@@ -22,7 +22,7 @@ using Translate = std::function<std::string(const std::string&)>;
 class LimitsDialog final : public QDialog {
   public:
     LimitsDialog(const ToleranceLimits& current, const std::string& unit,
-                 const std::string& decimalSeparator, const Translate& translate, QWidget* parent);
+                 const std::string& decimalSeparator, const TextLookup& translate, QWidget* parent);
 
     // The limits as entered; nullopt, with the reason shown, when they cannot be taken.
     std::optional<ToleranceLimits> Entered();
@@ -38,7 +38,7 @@ class LimitsDialog final : public QDialog {
     QPushButton* cancelButton;
 
   private:
-    Translate translate_;
+    TextLookup translate_;
 };
 
 }  // namespace vx

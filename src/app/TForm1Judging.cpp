@@ -165,21 +165,22 @@ void TForm1::ShowMeanVerdict() {
     MeanVerdict->setPalette(coloured);
     MeanVerdict->setText(verdictTexts_[static_cast<size_t>(verdict)]);
 
-    // Between the check box's caption and the next control on its line.
+    // Between the check box's caption and the next control on its line; a caption that
+    // leaves no room even for the smallest mark leaves the colour alone to tell.
     const int x = CheckBoxMean->x() + CheckBoxMean->sizeHint().width() + kVerdictGap;
-    const int end = (Label7->isHidden() ? LabelOverflow->x() : Label7->x()) - kVerdictGap;
+    const int room = (Label7->isHidden() ? LabelOverflow->x() : Label7->x()) - kVerdictGap - x;
     QFont font = MeanVerdict->font();
     font.setBold(true);
     font.setPixelSize(kVerdictPixels);
-    while (font.pixelSize() > kSmallestVerdictPixels &&
-           QFontMetrics(font).horizontalAdvance(MeanVerdict->text()) > end - x) {
+    const auto width = [&] {
+        return QFontMetrics(font).horizontalAdvance(MeanVerdict->text()) + 2;
+    };
+    while (font.pixelSize() > kSmallestVerdictPixels && width() > room) {
         font.setPixelSize(font.pixelSize() - 1);
     }
     MeanVerdict->setFont(font);
-    MeanVerdict->setGeometry(x, CheckBoxMean->y(),
-                             QFontMetrics(font).horizontalAdvance(MeanVerdict->text()) + 2,
-                             CheckBoxMean->height());
-    MeanVerdict->show();
+    MeanVerdict->setGeometry(x, CheckBoxMean->y(), width(), CheckBoxMean->height());
+    MeanVerdict->setVisible(width() <= room);
 }
 
 TextTable TForm1::StatisticsTable() const {

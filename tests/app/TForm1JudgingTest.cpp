@@ -10,6 +10,7 @@
 #include "app/GuiTestSupport.h"
 #include "app/JudgingPanel.h"
 #include "app/LimitsDialog.h"
+#include "app/LimitsEntry.h"
 #include "measurement/ValueText.h"
 
 namespace vx {
@@ -21,23 +22,8 @@ class WindowJudgingTest : public ::testing::Test {
   protected:
     WindowJudgingTest() { form.show(); }
 
-    // Opens the limits dialog, enters the limits (empty: none) and presses OK; the
-    // dialog, if it is still open then.
     LimitsDialog* EnterLimits(const std::string& lower, const std::string& upper) {
-        form.LimitsClick();
-        auto* dialog = form.findChild<LimitsDialog*>();
-        EXPECT_NE(dialog, nullptr);
-        if (dialog == nullptr) {
-            return nullptr;
-        }
-        for (auto [check, field, text] : {std::tuple{dialog->lowerCheck, dialog->lowerField, lower},
-                                          {dialog->upperCheck, dialog->upperField, upper}}) {
-            check->setChecked(!text.empty());
-            field->setText(QString::fromStdString(text));
-        }
-        dialog->okButton->click();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return form.findChild<LimitsDialog*>();
+        return test::EnterLimits(form, lower, upper);
     }
 
     void SingleShot() {

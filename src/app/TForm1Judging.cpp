@@ -59,6 +59,7 @@ void TForm1::CreateJudging() {
 
     MeanVerdict = new QLabel(this);
     MeanVerdict->setObjectName("MeanVerdict");
+    MeanVerdict->setTextFormat(Qt::PlainText);
     MeanVerdict->hide();
 
     tableMenu = new QMenu(ListView1);
@@ -158,11 +159,12 @@ void TForm1::ShowMeanVerdict() {
         MeanVerdict->hide();
         return;
     }
-    QPalette coloured = meas300->palette();
-    coloured.setColor(QPalette::WindowText,
-                      verdict == Verdict::Within ? kWithinColour : kOutsideColour);
-    meas300->setPalette(coloured);
-    MeanVerdict->setPalette(coloured);
+    for (QLabel* label : {meas300, MeanVerdict}) {
+        QPalette coloured = label->palette();
+        coloured.setColor(label->foregroundRole(),
+                          verdict == Verdict::Within ? kWithinColour : kOutsideColour);
+        label->setPalette(coloured);
+    }
     MeanVerdict->setText(verdictTexts_[static_cast<size_t>(verdict)]);
 
     // Between the check box's caption and the next control on its line; a caption that

@@ -66,7 +66,7 @@ TEST_F(WindowJudgingTest, LimitsFromTheDialogJudgeTheLiveMean) {
     harness.Poll(200);
     const std::optional<double> mean = ReadValueText(form.Link().MeasData()->meanText, ".");
     ASSERT_TRUE(mean);
-    const QColor plain = form.meas300->palette().color(QPalette::WindowText);
+    const QColor plain = form.meas300->palette().color(form.meas300->foregroundRole());
     EXPECT_TRUE(form.MeanVerdict->isHidden());
     const auto limit = [](double value) { return QString::number(value, 'f', 3).toStdString(); };
 
@@ -84,7 +84,7 @@ TEST_F(WindowJudgingTest, LimitsFromTheDialogJudgeTheLiveMean) {
         harness.Poll(200);
         EXPECT_TRUE(form.MeanVerdict->isVisible());
         EXPECT_EQ(form.MeanVerdict->text().toStdString(), c.mark);
-        const QColor shown = form.meas300->palette().color(QPalette::WindowText);
+        const QColor shown = form.meas300->palette().color(form.meas300->foregroundRole());
         EXPECT_NE(shown, plain);
         EXPECT_EQ(shown.red() > shown.green(), c.red);
     }
@@ -93,11 +93,11 @@ TEST_F(WindowJudgingTest, LimitsFromTheDialogJudgeTheLiveMean) {
     form.Link().MeasData()->meanText = "------";
     form.ApplyLimits();
     EXPECT_TRUE(form.MeanVerdict->isHidden());
-    EXPECT_EQ(form.meas300->palette().color(QPalette::WindowText), plain);
+    EXPECT_EQ(form.meas300->palette().color(form.meas300->foregroundRole()), plain);
     EXPECT_EQ(EnterLimits("", ""), nullptr);
     harness.Poll(200);
     EXPECT_TRUE(form.MeanVerdict->isHidden());
-    EXPECT_EQ(form.meas300->palette().color(QPalette::WindowText), plain);
+    EXPECT_EQ(form.meas300->palette().color(form.meas300->foregroundRole()), plain);
     EXPECT_EQ(harness.StoredValue("LowerLimit"), "");
     // Unticking the mean value hides its verdict with it.
     EnterLimits(limit(*mean - 100), "");

@@ -44,9 +44,8 @@ void TForm1::CreateJudging() {
         action->setShortcutVisibleInContextMenu(true);
         addAction(action);  // window-wide shortcuts
     }
-    NameJudging([](const std::string& text) { return text; });
-
     judgingPanel = new JudgingPanel(statisticsAction, judgingActions_, this);
+    NameJudging([](const std::string& text) { return text; });
     connect(statisticsAction, &QAction::toggled, this, [this](bool shown) {
         if (shown && !judgingPanel->isVisible()) {
             ShowStatistics(true);
@@ -93,9 +92,7 @@ void TForm1::NameJudging(const std::function<std::string(const std::string&)>& t
     outsideMarks_ = {RowMark{"▼", Q(translate("Below the lower limit")), kOutsideRowColour},
                      RowMark{"▲", Q(translate("Above the upper limit")), kOutsideRowColour}};
     verdictTexts_ = {Q(translate("OK")), Q(translate("▼ LOW")), Q(translate("▲ HIGH"))};
-    if (judgingPanel != nullptr) {
-        judgingPanel->setWindowTitle(statisticsAction->text());
-    }
+    judgingPanel->setWindowTitle(statisticsAction->text());
 }
 
 ToleranceLimits TForm1::Limits() const {

@@ -33,6 +33,7 @@ TForm1::TForm1(TForm1Services services, QWidget* parent)
     CreateControls(*this, chart_, captions_);
     ConnectDisplayHandlers();
     ConnectHandlers();
+    CreateJudging();
     link_.SetStartupCompleteHandler([this] { StartupCompleteActions(); });
     FormCreate();
     captions_.Fit(*this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAction>
 #include <QMenu>
 #include <QSize>
 #include <QStringList>
@@ -21,7 +22,10 @@
 #include "datasets/DataSetBookkeeping.h"
 #include "datasets/DataSetRows.h"
 #include "datasets/DataSetTable.h"
+#include "datasets/DataSetTableModel.h"
 #include "datasets/RescueFile.h"
+#include "judging/StatisticsRows.h"
+#include "judging/ToleranceLimits.h"
 #include "measurement/DeviceLink.h"
 #include "measurement/SampleProcessing.h"
 #include "measurement/StreamWatch.h"
@@ -33,7 +37,7 @@ class QAction;
 
 namespace vx {
 
-class DataSetTableModel;
+class JudgingPanel;
 struct DisplayRow;
 
 // The main window. The controls keep their designer names as member and object
@@ -132,6 +136,32 @@ class TForm1 : public QWidget, public TForm1Controls, private LinkEvents, privat
     // "Copy chart": the chart as the screen shows it, as a picture on the clipboard.
     void CopyChart();
 
+    // Judging the listed data sets against the tolerance limits of the mean value.
+    // The limits in force, as the settings hold them.
+    ToleranceLimits Limits() const;
+    // Writes new limits to the settings and applies them.
+    void SetLimits(const ToleranceLimits& limits);
+    // Shows the limits in force wherever they count: the live mean's verdict, the
+    // marks of the table's rows, the statistics.
+    void ApplyLimits();
+    // Opens the limits dialog; OK applies what it holds.
+    void LimitsClick();
+    void CopyStatisticsClick();
+    // The statistics of the listed data sets as the panel shows and copying puts them.
+    TextTable StatisticsTable() const;
+    // The window's judging commands, as the table's menu lists them and the panel
+    // offers them; their shortcuts work anywhere in the window and the panel.
+    const std::vector<QAction*>& JudgingActions() const { return judgingActions_; }
+    QAction* limitsAction = nullptr;
+    // Checked while the judging panel is shown.
+    QAction* statisticsAction = nullptr;
+    QAction* copyStatisticsAction = nullptr;
+    JudgingPanel* judgingPanel = nullptr;
+    // The table's context menu.
+    QMenu* tableMenu = nullptr;
+    // The mark beside the mean value's check box: how the live mean stands to the limits.
+    QLabel* MeanVerdict = nullptr;
+
   protected:
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
@@ -142,6 +172,18 @@ class TForm1 : public QWidget, public TForm1Controls, private LinkEvents, privat
     void ConnectChartMenu();
     void ShowChartMenu(const QPoint& globalPos);
     void ConnectHandlers();
+    void CreateJudging();
+    // The judging texts in the language of `translate`.
+    void NameJudging(const std::function<std::string(const std::string&)>& translate);
+    std::optional<RowMark> RowMarkOf(int row) const;
+    void ShowMeanVerdict();
+    // Brings the panel's statistics up to date once the event loop comes round.
+    void ScheduleStatistics();
+    // The panel's limits and statistics, while it is shown or evenHidden.
+    void ShowStatistics(bool evenHidden);
+    // A limit as the window shows it: the user's decimal mark, the instrument's unit.
+    std::string LimitShown(double limit);
+    std::string DecimalSeparator() const;
     void RebuildTable(TMeasData& meas);
     void DisableSaveAndCopyWhenEmpty();
     // The stored data sets as the lines of a data-set file, header first.
@@ -238,6 +280,12 @@ class TForm1 : public QWidget, public TForm1Controls, private LinkEvents, privat
     QAction* zoomAllAction_ = nullptr;
     QAction* savePictureAction_ = nullptr;
     QAction* copyChartAction_ = nullptr;
+    std::vector<QAction*> judgingActions_;
+    // The marks of rows below and above the limits, the live mean's verdict texts in
+    // the order of Verdict: translated once.
+    std::array<RowMark, 2> outsideMarks_;
+    std::array<QString, 3> verdictTexts_;
+    bool statisticsDue_ = false;
     // The size the anchored controls were last placed for.
     QSize placedFor_{kClientWidth, kClientHeight};
 };

@@ -129,6 +129,7 @@ void TForm1::DisplayBoxClick(const DisplayRow& row) {
     const bool checked = (this->*row.box)->isChecked();
     // Shown as chosen, also when the settings file cannot take the choice.
     (this->*row.label)->setVisible(checked);
+    ShowMeanVerdict();
     store_.values.*row.shown = checked;
     store_.Write({row.shown});
 }

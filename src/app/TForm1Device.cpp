@@ -84,6 +84,7 @@ void TForm1::TimerGetMeasTimer() {
 
     const std::string unit = " " + link_.Protocol().Parameters().unitText;
     meas300->setText(Text(meas->meanText + unit));
+    ShowMeanVerdict();
     pkMax->setText(Text(meas->maxText + unit));
     pkMin->setText(Text(meas->minText + unit));
     pkMaxAvr->setText(Text(meas->maxAvrText + unit));

@@ -87,6 +87,7 @@ void TForm1::TranslateComponents() {
         }
     }
     vx::TranslateComponents(texts, languageIndex, store_.folders, services_.messages);
+    NameJudging([this](const std::string& text) { return Translated(text); });
 }
 
 void TForm1::LanguageChange(int index) {

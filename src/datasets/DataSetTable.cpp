@@ -1,5 +1,7 @@
 #include "datasets/DataSetTable.h"
 
+#include <algorithm>
+
 #include "base/LocaleFormat.h"
 #include "chart/DisplayModes.h"
 #include "measurement/DataSetStore.h"
@@ -73,6 +75,20 @@ void DataSetTable::AddPoints(const tDataListArray& record, double x, std::string
         listed_.back().x = x;
     }
     AddRecordPoints(record, x, chart_.SeriesFor(shownSeries_()), separator, notANumber);
+}
+
+std::vector<int> DataSetTable::ListedRows() const {
+    std::vector<int> rows;
+    rows.reserve(listed_.size());
+    for (const ListedDataSet& listed : listed_) {
+        rows.push_back(listed.row);
+    }
+    return rows;
+}
+
+// Data sets are listed in table order.
+bool DataSetTable::IsListed(int row) const {
+    return std::ranges::binary_search(listed_, row, {}, &ListedDataSet::row);
 }
 
 // The display boxes cannot change while data sets are listed, so the newest data set's

@@ -43,6 +43,10 @@ class DataSetTable {
     void AddPoints(const tDataListArray& record, double x, std::string_view separator,
                    NotANumber notANumber = nullptr);
     bool HasSeries() const { return chart_.HasSeries(); }
+    // The rows that show a stored data set, in table order: the rows between them show
+    // none.
+    std::vector<int> ListedRows() const;
+    bool IsListed(int row) const;
 
     // Removes the row and the points of the newest data set listed, if one is.
     void RemoveNewest();

@@ -54,10 +54,28 @@ int DataSetTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant DataSetTableModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rows_.Count()) {
+    if (!index.isValid() || index.row() >= rows_.Count()) {
         return {};
     }
-    return QString::fromStdString(rows_.Row(index.row())[index.column()]);
+    if (role != Qt::DisplayRole && role != Qt::BackgroundRole && role != Qt::ToolTipRole) {
+        return {};
+    }
+    const std::optional<RowMark> mark = marks_ ? marks_(index.row()) : std::nullopt;
+    if (role == Qt::DisplayRole) {
+        const QString text = QString::fromStdString(rows_.Row(index.row())[index.column()]);
+        return mark && index.column() == 0 ? mark->symbol + " " + text : text;
+    }
+    if (!mark) {
+        return {};
+    }
+    return role == Qt::BackgroundRole ? QVariant(mark->background) : QVariant(mark->toolTip);
+}
+
+void DataSetTableModel::SetRowMarks(RowMarks marks) {
+    marks_ = std::move(marks);
+    if (rows_.Count() > 0) {
+        emit dataChanged(index(0, 0), index(rows_.Count() - 1, kTableColumns - 1));
+    }
 }
 
 QVariant DataSetTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

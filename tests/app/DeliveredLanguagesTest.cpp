@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/GuiTestSupport.h"
+#include "app/LimitsEntry.h"
 #include "support/StoreIndex.h"
 
 namespace vx {
@@ -105,10 +106,29 @@ void AskTheQuestions(test::WindowHarness& harness) {
     form.ClrAll->click();
 }
 
+// Shows the judging panel without limits and with them, over a file with a text that is
+// no number, after the limits dialog refused what it cannot take.
+void UseTheJudging(test::WindowHarness& harness) {
+    TForm1& form = harness.form;
+    form.statisticsAction->trigger();
+    QApplication::processEvents();
+    harness.dialogs.openAnswers = {VX_APP_FIXTURES "/not-a-number.txt"};
+    form.loadFromFileClick();
+    for (const auto& [lower, upper] : {std::pair{"abc", ""}, {"5", "3"}}) {
+        LimitsDialog* refusing = test::EnterLimits(form, lower, upper);
+        ASSERT_NE(refusing, nullptr);
+        refusing->reject();
+    }
+    ASSERT_EQ(test::EnterLimits(form, "20", "30"), nullptr);
+    QApplication::processEvents();
+    form.statisticsAction->trigger();
+}
+
 // Starts the window in language `index` over the delivered file, with every optional
 // control shown, then puts each status text through the lookup: the load's, the end
 // of an automatic run's, the chart menu's, a failed picture's and, with the
-// instrument, those of its faults, the questions and of the lost connection.
+// instrument, those of its faults, the questions and of the lost connection; then
+// judges data sets.
 WindowRun StartInLanguage(int index, bool instrumentPresent) {
     test::WindowHarness harness;
     harness.instrument.SetAbsent(!instrumentPresent);
@@ -145,6 +165,7 @@ WindowRun StartInLanguage(int index, bool instrumentPresent) {
         AskTheQuestions(harness);
         LoseConnection(harness);
     }
+    UseTheJudging(harness);
 
     WindowRun run;
     for (QAbstractButton* button : form.findChildren<QAbstractButton*>()) {

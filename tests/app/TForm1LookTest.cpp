@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "app/GuiTestSupport.h"
+#include "app/JudgingPanel.h"
+#include "app/LimitsEntry.h"
 #include "app/WindowLook.h"
 #include "lang/LanguageFile.h"
 #include "lang/Translation.h"
@@ -219,6 +221,68 @@ TEST(WindowLiveValueLookTest, WidestLiveValuesFitWithUnitsUpToEightCharacters) {
                 EXPECT_TRUE(!label->isVisible() || label->font().pixelSize() >= 15)
                     << label->objectName().toStdString();
             }
+        }
+    }
+}
+
+// The live mean's verdict beside the mean value's check box, in every language, beside
+// the mean of means and without it, in high resolution; the judging panel and the
+// limits dialog, with its longest text.
+TEST(WindowJudgingLookTest, VerdictPanelAndDialogFitInEveryLanguage) {
+    std::vector<std::pair<std::filesystem::path, int>> languages{{"", 0}};
+    for (const std::filesystem::path& file : LanguageFiles()) {
+        const auto ini = IniFile::Load(file);
+        ASSERT_TRUE(ini) << file;
+        for (int index = 1; index < static_cast<int>(LanguageNames(*ini).size()); ++index) {
+            languages.emplace_back(file, index);
+        }
+    }
+    languages.emplace_back(VX_DELIVERED_LANGUAGE_FILE, 0);
+    const auto delivered = IniFile::Load(VX_DELIVERED_LANGUAGE_FILE);
+    ASSERT_TRUE(delivered);
+    for (int index = 1; index < static_cast<int>(LanguageNames(*delivered).size()); ++index) {
+        languages.emplace_back(VX_DELIVERED_LANGUAGE_FILE, index);
+    }
+    for (const auto& [file, index] : languages) {
+        for (const bool meanOfMeans : {true, false}) {
+            const std::string language = file.filename().string() + " " + std::to_string(index) +
+                                         (meanOfMeans ? " beside the mean of means" : "");
+            SCOPED_TRACE(language);
+            test::WindowHarness harness;
+            TForm1& form = harness.form;
+            if (!file.empty()) {
+                std::filesystem::copy_file(
+                    file, harness.temp.Path() / "config/Kelvorn/SoftwareVX212/418config.lng");
+            }
+            harness.WriteSettingsFile(
+                "Lang=" + std::to_string(index) +
+                "\nResolution=1\nshowMeanCompanyTolvik=" + std::to_string(meanOfMeans) + "\n");
+            form.show();
+            harness.StartUp();
+            form.CheckBoxHiRes->click();
+            for (const auto& [lower, upper] :
+                 {std::pair{"-1000", "1000"}, {"", "-1000"}, {"1000", ""}}) {
+                ASSERT_EQ(test::EnterLimits(form, lower, upper), nullptr);
+                harness.Poll(100);
+                QApplication::processEvents();
+                // Only a caption as long as the test's longest words leaves no room.
+                EXPECT_TRUE(form.MeanVerdict->isVisible() || file.filename() == "long-words.lng");
+                EXPECT_EQ(Joined(test::LookProblems(form)), "")
+                    << form.MeanVerdict->text().toStdString();
+            }
+            if (!meanOfMeans) {
+                continue;
+            }
+            form.statisticsAction->trigger();
+            QApplication::processEvents();
+            EXPECT_EQ(Joined(test::LookProblems(*form.judgingPanel)), "");
+            EXPECT_FALSE(form.judgingPanel->statistics->horizontalScrollBar()->isVisible());
+            LimitsDialog* dialog = test::EnterLimits(form, "5", "3");
+            ASSERT_NE(dialog, nullptr);
+            QApplication::processEvents();
+            EXPECT_EQ(Joined(test::LookProblems(*dialog)), "");
+            dialog->reject();
+            EXPECT_TRUE(harness.messages.Shown().empty());
         }
     }
 }

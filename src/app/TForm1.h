@@ -156,6 +156,9 @@ class TForm1 : public QWidget, public TForm1Controls, private LinkEvents, privat
     // Checked while the judging panel is shown.
     QAction* statisticsAction = nullptr;
     QAction* copyStatisticsAction = nullptr;
+    QAction* saveReportAction = nullptr;
+    QAction* printReportAction = nullptr;
+    QAction* workbookAction = nullptr;
     JudgingPanel* judgingPanel = nullptr;
     // The table's context menu.
     QMenu* tableMenu = nullptr;
@@ -183,6 +186,8 @@ class TForm1 : public QWidget, public TForm1Controls, private LinkEvents, privat
     void ShowStatistics(bool evenHidden);
     // A limit as the window shows it: the user's decimal mark, the instrument's unit.
     std::string LimitShown(double limit);
+    // The limits in force, caption and value each.
+    std::vector<std::pair<std::string, std::string>> LimitFacts();
     std::string DecimalSeparator() const;
     void RebuildTable(TMeasData& meas);
     void DisableSaveAndCopyWhenEmpty();
@@ -203,10 +208,12 @@ class TForm1 : public QWidget, public TForm1Controls, private LinkEvents, privat
     std::string DialogStart(const std::string& lastName) const;
     // What the test report shows, in the window's language.
     ReportContent MakeReport();
-    // The report's tolerance limits, as caption and value, and its statistics of the
-    // listed data sets, header row first.
-    std::vector<std::pair<std::string, std::string>> LimitFacts() const;
-    std::vector<std::vector<std::string>> StatisticsRows() const;
+    // What the report and the workbook say of the measurement, caption and value: the
+    // instrument's identity as the window shows it, the unit, the sample rate, when
+    // they were made, the tolerance limits.
+    std::vector<std::pair<std::string, std::string>> MeasurementFacts();
+    // The table's rows of the listed data sets, without the blank rows between.
+    std::vector<TableRow> ListedTableRows() const;
     // The rescue file of the data sets, written the moment a data error or a lost
     // connection forces a save, before anything waits for the user.
     RescueOutcome WriteRescue();

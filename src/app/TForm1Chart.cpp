@@ -76,7 +76,8 @@ std::unique_ptr<QMenu> TForm1::ChartMenu() {
     menu->addSeparator();
     add(savePictureAction_, "Save chart as picture...");
     add(copyChartAction_, "Copy chart");
-    // Entries of later features go here, below a separator of their own.
+    menu->addSeparator();
+    menu->addActions({judgingActions_.begin(), judgingActions_.end()});
     return menu;
 }
 

@@ -30,16 +30,23 @@ QString Q(const std::string& text) {
 }  // namespace
 
 void TForm1::CreateJudging() {
-    limitsAction = new QAction(this);
-    limitsAction->setShortcut(Qt::CTRL | Qt::Key_L);
-    connect(limitsAction, &QAction::triggered, this, [this] { LimitsClick(); });
+    const auto command = [this](QKeySequence shortcut, auto handler) {
+        auto* action = new QAction(this);
+        action->setShortcut(shortcut);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    limitsAction = command(Qt::CTRL | Qt::Key_L, [this] { LimitsClick(); });
     statisticsAction = new QAction(this);
     statisticsAction->setCheckable(true);
     statisticsAction->setShortcut(Qt::CTRL | Qt::Key_T);
-    copyStatisticsAction = new QAction(this);
-    copyStatisticsAction->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_T);
-    connect(copyStatisticsAction, &QAction::triggered, this, [this] { CopyStatisticsClick(); });
-    judgingActions_ = {limitsAction, statisticsAction, copyStatisticsAction};
+    copyStatisticsAction =
+        command(Qt::CTRL | Qt::SHIFT | Qt::Key_T, [this] { CopyStatisticsClick(); });
+    saveReportAction = command(Qt::CTRL | Qt::Key_R, [this] { SaveReportClick(); });
+    printReportAction = command(Qt::CTRL | Qt::Key_P, [this] { PrintReportClick(); });
+    workbookAction = command(Qt::CTRL | Qt::SHIFT | Qt::Key_X, [this] { ExportWorkbookClick(); });
+    judgingActions_ = {limitsAction,     statisticsAction,  copyStatisticsAction,
+                       saveReportAction, printReportAction, workbookAction};
     for (QAction* action : judgingActions_) {
         action->setShortcutVisibleInContextMenu(true);
         addAction(action);  // window-wide shortcuts
@@ -89,6 +96,12 @@ void TForm1::NameJudging(const std::function<std::string(const std::string&)>& t
     limitsAction->setIconText(Q(translate("Limits...")));
     statisticsAction->setText(Q(translate("Statistics")));
     copyStatisticsAction->setText(Q(translate("Copy statistics")));
+    saveReportAction->setText(Q(translate("Save test report as PDF...")));
+    saveReportAction->setIconText(Q(translate("Report...")));
+    printReportAction->setText(Q(translate("Print test report...")));
+    printReportAction->setIconText(Q(translate("Print...")));
+    workbookAction->setText(Q(translate("Export Excel workbook...")));
+    workbookAction->setIconText(Q(translate("Workbook...")));
     outsideMarks_ = {RowMark{"▼", Q(translate("Below the lower limit")), kOutsideRowColour},
                      RowMark{"▲", Q(translate("Above the upper limit")), kOutsideRowColour}};
     verdictTexts_ = {Q(translate("OK")), Q(translate("▼ LOW")), Q(translate("▲ HIGH"))};
@@ -107,6 +120,8 @@ void TForm1::SetLimits(const ToleranceLimits& limits) {
 }
 
 void TForm1::ApplyLimits() {
+    const ToleranceLimits limits = Limits();
+    chart_.SetLimitLines(limits.lower, limits.upper);
     tableModel_->SetRowMarks([this](int row) { return RowMarkOf(row); });
     ShowMeanVerdict();
     ScheduleStatistics();
@@ -216,20 +231,28 @@ std::string TForm1::LimitShown(double limit) {
     return text.toStdString() + (unit.empty() ? "" : " " + unit);
 }
 
+std::vector<std::pair<std::string, std::string>> TForm1::LimitFacts() {
+    const ToleranceLimits limits = Limits();
+    std::vector<std::pair<std::string, std::string>> facts;
+    if (limits.lower) {
+        facts.emplace_back(Translated("Lower limit:"), LimitShown(*limits.lower));
+    }
+    if (limits.upper) {
+        facts.emplace_back(Translated("Upper limit:"), LimitShown(*limits.upper));
+    }
+    return facts;
+}
+
 void TForm1::ShowStatistics(bool evenHidden) {
     if (!evenHidden && !judgingPanel->isVisible()) {
         return;
     }
-    const ToleranceLimits limits = Limits();
     QStringList shown;
-    if (limits.lower) {
-        shown << Q(WithValue("Lower limit: %1", LimitShown(*limits.lower)));
+    for (const auto& [caption, limit] : LimitFacts()) {
+        shown << Q(caption + " " + limit);
     }
-    if (limits.upper) {
-        shown << Q(WithValue("Upper limit: %1", LimitShown(*limits.upper)));
-    }
-    judgingPanel->ShowLimits(limits.Any() ? shown.join("    ")
-                                          : Q(Translated("No tolerance limits")));
+    judgingPanel->ShowLimits(!shown.empty() ? shown.join("    ")
+                                            : Q(Translated("No tolerance limits")));
     judgingPanel->ShowStatistics(StatisticsTable());
 }
 

@@ -75,6 +75,7 @@ void TForm1::FormShow() {
         }
         FitLiveValues();
         TranslateComponents();
+        ApplyLimits();
     }
     setWindowTitle(windowTitle() + " (Version: " + QString::fromStdString(GetVersionText()) + ")");
     s.startupDone = true;

@@ -317,10 +317,12 @@ TEST_F(WindowChartToolsTest, MenuOpensByMouseAndKeysAndItsEntriesWork) {
                           action->shortcut().toString().toStdString() + "|" +
                           (action->isEnabled() ? "on" : "off"));
     }
-    EXPECT_EQ(entries,
+    // The chart's own entries; the judging commands follow below a separator.
+    ASSERT_GE(entries.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(entries.begin(), entries.begin() + 6),
               (std::vector<std::string>{"Zoom all||on", "Ctrl + drag: zoom into a box||off", "||on",
                                         "Save chart as picture...|Ctrl+Shift+S|on",
-                                        "Copy chart|Ctrl+Shift+C|on"}));
+                                        "Copy chart|Ctrl+Shift+C|on", "||on"}));
 
     AddRamp();
     Drag(chart, chart.PixelOf({3, 80}), chart.PixelOf({6, 20}), Qt::ControlModifier);

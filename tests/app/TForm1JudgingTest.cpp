@@ -250,10 +250,17 @@ TEST_F(WindowJudgingTest, MenuAndShortcutsReachTheCommands) {
     for (const QAction* action : form.tableMenu->actions()) {
         entries.emplace_back(action->text(), action->shortcut().toString());
     }
-    EXPECT_EQ(entries,
-              (std::vector<std::pair<QString, QString>>{{"Tolerance limits...", "Ctrl+L"},
-                                                        {"Statistics", "Ctrl+T"},
-                                                        {"Copy statistics", "Ctrl+Shift+T"}}));
+    EXPECT_EQ(entries, (std::vector<std::pair<QString, QString>>{
+                           {"Tolerance limits...", "Ctrl+L"},
+                           {"Statistics", "Ctrl+T"},
+                           {"Copy statistics", "Ctrl+Shift+T"},
+                           {"Save test report as PDF...", "Ctrl+R"},
+                           {"Print test report...", "Ctrl+P"},
+                           {"Export Excel workbook...", "Ctrl+Shift+X"}}));
+    // The chart's menu ends with the same commands.
+    const QList<QAction*> chartEntries = form.ChartMenu()->actions();
+    EXPECT_EQ(chartEntries.mid(chartEntries.size() - form.tableMenu->actions().size()),
+              form.tableMenu->actions());
 
     for (const auto reason : {QContextMenuEvent::Mouse, QContextMenuEvent::Keyboard}) {
         QContextMenuEvent request(reason, QPoint(5, 5), QPoint(5, 5));
@@ -284,6 +291,14 @@ TEST_F(WindowJudgingTest, MenuAndShortcutsReachTheCommands) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     QTest::keyClick(&form, Qt::Key_T, Qt::ControlModifier);
     EXPECT_FALSE(form.judgingPanel->isVisible());
+
+    // The report and the workbook ask for their files; the print, for a printer.
+    QTest::keyClick(&form, Qt::Key_R, Qt::ControlModifier);
+    QTest::keyClick(&form, Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(harness.dialogs.exportFilters,
+              (std::vector<std::string>{"PDF document (*.pdf)", "Excel workbook (*.xlsx)"}));
+    QTest::keyClick(&form, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(harness.printDialogs, 1);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // through the print-dialog seam onto a PDF printer.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "app/GuiTestSupport.h"
 #include "support/PdfText.h"
 
@@ -10,21 +12,22 @@ namespace {
 
 class WindowReportTest : public ::testing::Test {
   protected:
-    // Start-up without an instrument; the table lists data sets as after a run, the
-    // blank line that ends an automatic run included.
+    // Start-up without an instrument; a file of 60 data sets loaded, so that the table
+    // ends with the blank line after its last.
     WindowReportTest() {
         harness.instrument.SetAbsent(true);
         form.FormShow();
-        form.TableRows().SetCaptions(
-            4, {"[Value] = N", "[Min] = N", "[Max] = N", "[MinFilt] = N", "[MaxFilt] = N"});
-        std::vector<TableRow> rows;
+        std::string lines =
+            "Number\t[Date]\t[Time]\t[Diff] = ms\t[Value] = N\t[Min] = N\t[Max] = N\t"
+            "[MinFilt] = N\t[MaxFilt] = N\t(100ms)\r\n";
         for (int n = 1; n <= 60; ++n) {
-            const std::string value = " " + std::to_string(n) + ".25";
-            rows.push_back({std::to_string(n), "08.12.2026", "14:03:27", "250", value, value, value,
-                            value, value});
+            const std::string value = "\t " + std::to_string(n) + ".25";
+            lines += std::to_string(n) + "\t08.12.2026\t14:03:27\t250" + value + value + value +
+                     value + value + "\r\n";
         }
-        rows.push_back({});
-        form.TableRows().AppendAll(std::move(rows));
+        std::ofstream(File("sixty.txt"), std::ios::binary) << lines;
+        harness.dialogs.openAnswers = {File("sixty.txt")};
+        form.loadFromFileClick();
     }
     std::string File(const char* name) const { return (harness.temp.Path() / name).string(); }
 
@@ -46,7 +49,7 @@ TEST_F(WindowReportTest, SavedReportListsTheWindowsIdentityAndTable) {
     }
     EXPECT_NE(text.find("Sample rate:"), std::string::npos);
     EXPECT_NE(text.find("100 ms"), std::string::npos);
-    EXPECT_NE(text.find("[MaxFilt] = N"), std::string::npos);
+    EXPECT_NE(text.find("[MaxFilt]=N"), std::string::npos);
     EXPECT_NE(text.find("60.25"), std::string::npos);
     EXPECT_NE(text.find("Page 2 of 2"), std::string::npos);
 }
@@ -69,7 +72,7 @@ TEST_F(WindowReportTest, PrintGoesThroughTheDialogAndGivesTheReportsPages) {
     form.PrintReportClick();
     EXPECT_EQ(test::PdfPages(File("printed.pdf")), 2);
     const std::string text = test::PdfText(File("printed.pdf"), 2);
-    EXPECT_NE(text.find("[MaxFilt] = N"), std::string::npos);
+    EXPECT_NE(text.find("[MaxFilt]=N"), std::string::npos);
     EXPECT_NE(text.find("60.25"), std::string::npos);
 
     harness.printFile = File("missing/printed.pdf");

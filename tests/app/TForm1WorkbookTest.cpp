@@ -68,17 +68,18 @@ TEST_F(WindowWorkbookTest, ASingleShotIsExportedWithTheInstrumentsIdentity) {
     }
     EXPECT_EQ(lines[3], "sheet\tInstrument\tNone");
     const std::vector<std::string> expected = {
-        "text Firmware|text " + Text(form.Label1),
-        "text Serial No. Device|text " + Text(form.SerialDev),
-        "text Serial No. Sensor|text " + Text(form.SerialSens),
-        "text Nominal Value|text " + Text(form.NomVal),
-        "text Unit|text " + form.Link().Protocol().Parameters().unitText,
-        "text Sample rate|text " + form.ComboBoxSampleRate->currentText().trimmed().toStdString(),
+        "text Firmware:|text " + Text(form.Label1),
+        "text Serial No. Device:|text " + Text(form.SerialDev),
+        "text Serial No. Sensor:|text " + Text(form.SerialSens),
+        "text Nominal Value:|text " + Text(form.NomVal),
+        "text Unit:|text " + form.Link().Protocol().Parameters().unitText,
+        "text Sample rate:|text " +
+            form.ComboBoxSampleRate->currentText().simplified().toStdString(),
     };
     ASSERT_GE(lines.size(), 4u + expected.size());
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 4, lines.begin() + 4 + expected.size()),
               expected);
-    EXPECT_TRUE(lines[4 + expected.size()].starts_with("text Date of export|text "));
+    EXPECT_TRUE(lines[4 + expected.size()].starts_with("text Date and time:|text "));
 }
 
 TEST_F(WindowWorkbookTest, ALoadedFileIsExportedWithoutItsBlankRowAndAFailureIsShown) {
@@ -109,7 +110,7 @@ TEST_F(WindowWorkbookTest, ALoadedFileIsExportedWithoutItsBlankRowAndAFailureIsS
         "number 25.49 [0.00]\n"
         "sheet\tInstrument\tNone\n"))
         << workbook;
-    EXPECT_NE(workbook.find("\ntext Unit|text N\n"), std::string::npos) << workbook;
+    EXPECT_NE(workbook.find("\ntext Unit:|text N\n"), std::string::npos) << workbook;
 
     const auto missing = harness.temp.Path() / "gone" / "loaded.xlsx";
     harness.dialogs.exportAnswers = {missing.string()};

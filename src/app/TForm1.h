@@ -33,8 +33,6 @@
 #include "report/ReportContent.h"
 #include "settings/SettingsStore.h"
 
-class QAction;
-
 namespace vx {
 
 class JudgingPanel;

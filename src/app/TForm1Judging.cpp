@@ -30,7 +30,7 @@ QString Q(const std::string& text) {
 }  // namespace
 
 void TForm1::CreateJudging() {
-    const auto command = [this](QKeySequence shortcut, auto handler) {
+    const auto command = [this](const QKeySequence& shortcut, auto handler) {
         auto* action = new QAction(this);
         action->setShortcut(shortcut);
         connect(action, &QAction::triggered, this, handler);
@@ -249,7 +249,7 @@ void TForm1::ShowStatistics(bool evenHidden) {
     }
     QStringList shown;
     for (const auto& [caption, limit] : LimitFacts()) {
-        shown << Q(caption + " " + limit);
+        shown << Q(caption) + ' ' + Q(limit);
     }
     judgingPanel->ShowLimits(!shown.empty() ? shown.join("    ")
                                             : Q(Translated("No tolerance limits")));

@@ -15,7 +15,8 @@ void TForm1::SaveReportClick() {
 }
 
 void TForm1::PrintReportClick() {
-    if (PrintReport(MakeReport(), services_.choosePrinter) == PrintOutcome::Failed) {
+    if (PrintReport([this] { return MakeReport(); }, services_.choosePrinter) ==
+        PrintOutcome::Failed) {
         services_.messages.Show(Translated("The report could not be printed"), "ERROR");
     }
 }

@@ -41,7 +41,8 @@ int CellWidth(const QTableView& view, const QString& text) {
 // AM and PM; value texts as far as twice the nominal value, in both resolutions.
 std::array<QStringList, kTableColumns> TForm1::WidestTableTexts() {
     std::array<QStringList, kTableColumns> texts;
-    texts[0] << QString::number(DataSetStore::kDataListSize);
+    // A row outside the tolerance shows a mark before its number.
+    texts[0] << "▼ " + QString::number(DataSetStore::kDataListSize);
     const LocaleFormat& locale = store_.values.localeFormat;
     for (int month = 1; month <= 12; ++month) {
         for (int day = 22; day <= 28; ++day) {

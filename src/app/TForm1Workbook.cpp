@@ -6,7 +6,7 @@ namespace vx {
 
 void TForm1::ExportWorkbookClick() {
     const std::optional<std::string> path =
-        AskExportName(lastWorkbookName_, Translated("Excel workbook (*.xlsx)"));
+        AskExportName(lastWorkbookName_, Translated("Excel workbook") + " (*.xlsx)");
     if (!path) {
         return;
     }

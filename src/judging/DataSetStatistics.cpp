@@ -39,18 +39,6 @@ std::optional<double> ColumnStatistics::Range() const {
 }
 
 namespace {
-// The digits after the decimal mark, "." or ",".
-int DecimalsOf(std::string_view text) {
-    const size_t mark = text.find_first_of(".,");
-    if (mark == std::string_view::npos) {
-        return 0;
-    }
-    const std::string_view rest = text.substr(mark + 1);
-    return static_cast<int>(
-        std::find_if(rest.begin(), rest.end(), [](char c) { return c < '0' || c > '9'; }) -
-        rest.begin());
-}
-
 // The spread of the mean values, when there is one to measure capability against.
 std::optional<double> Spread(const DataSetStatistics& statistics) {
     const std::optional<double> s = statistics.columns[SeriesValue].StandardDeviation();
@@ -93,7 +81,7 @@ DataSetStatistics ComputeStatistics(const std::vector<ValueTexts>& dataSets,
             ColumnStatistics& column = statistics.columns[role];
             if (value) {
                 column.Add(*value);
-                column.NoteDecimals(DecimalsOf(texts[role]));
+                column.NoteDecimals(DecimalsOfValueText(texts[role]));
             } else {
                 column.AddNotANumber();
             }

@@ -14,6 +14,10 @@ std::string Number(std::optional<double> value, int decimals, std::string_view s
         return {};
     }
     std::string text = fmt::format("{:.{}f}", *value, decimals);
+    // A mean of values that cancel out sums to a tiny negative rest: it shows as 0.
+    if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) {
+        text.erase(0, 1);
+    }
     if (const size_t point = text.find('.'); point != std::string::npos) {
         text.replace(point, 1, separator);
     }

@@ -1,5 +1,6 @@
 #include "measurement/ValueText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -45,6 +46,17 @@ std::optional<double> ParseValueText(std::string_view text, std::string_view dec
         return std::nullopt;
     }
     return value;
+}
+
+int DecimalsOfValueText(std::string_view text) {
+    const size_t mark = text.find_first_of(".,");
+    if (mark == std::string_view::npos) {
+        return 0;
+    }
+    const std::string_view rest = text.substr(mark + 1);
+    return static_cast<int>(
+        std::find_if(rest.begin(), rest.end(), [](char c) { return c < '0' || c > '9'; }) -
+        rest.begin());
 }
 
 std::optional<double> ReadValueText(std::string_view text, std::string_view decimalSeparator) {

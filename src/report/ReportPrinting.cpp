@@ -11,13 +11,15 @@ bool ChoosePrinterInDialog(QPrinter& printer) {
     return dialog.exec() == QDialog::Accepted;
 }
 
-PrintOutcome PrintReport(const ReportContent& content, const PrinterChoice& choosePrinter) {
+PrintOutcome PrintReport(const std::function<ReportContent()>& makeReport,
+                         const PrinterChoice& choosePrinter) {
     QPrinter printer(QPrinter::HighResolution);
     SetReportPage(printer);
-    printer.setDocName(QString::fromStdString(content.title));
     if (!choosePrinter(printer)) {
         return PrintOutcome::Cancelled;
     }
+    const ReportContent content = makeReport();
+    printer.setDocName(QString::fromStdString(content.title));
     return DrawReport(content, printer) ? PrintOutcome::Printed : PrintOutcome::Failed;
 }
 

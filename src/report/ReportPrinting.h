@@ -17,7 +17,9 @@ bool ChoosePrinterInDialog(QPrinter& printer);
 enum class PrintOutcome { Printed, Cancelled, Failed };
 
 // Prints the report on the printer the user chooses, on A4 pages unless the user
-// chose otherwise.
-PrintOutcome PrintReport(const ReportContent& content, const PrinterChoice& choosePrinter);
+// chose otherwise. The report is made once the choice is made, so that what it shows
+// is of one moment, however long the dialog stood open.
+PrintOutcome PrintReport(const std::function<ReportContent()>& makeReport,
+                         const PrinterChoice& choosePrinter);
 
 }  // namespace vx

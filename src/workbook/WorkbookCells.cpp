@@ -1,7 +1,5 @@
 #include "workbook/WorkbookCells.h"
 
-#include <cctype>
-
 #include "base/DateTime.h"
 #include "base/TextParse.h"
 #include "measurement/ValueText.h"
@@ -12,20 +10,6 @@ namespace {
 
 // Table columns of a data-set row.
 enum Column { kNumber, kDate, kTime, kMs, kFirstValue };
-
-// Digits after the decimal mark ("." or ",") of a value text.
-int DecimalsOf(std::string_view text) {
-    const size_t mark = text.find_first_of(".,");
-    if (mark == std::string_view::npos) {
-        return 0;
-    }
-    int decimals = 0;
-    for (size_t i = mark + 1; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]));
-         ++i) {
-        ++decimals;
-    }
-    return decimals;
-}
 
 WorkbookCell TextCell(const std::string& text) {
     if (Trim(text).empty()) {
@@ -53,7 +37,7 @@ WorkbookCell DateTimeOf(const TableRow& row, const LocaleFormat& locale) {
 
 WorkbookCell ValueCell(const std::string& text, std::string_view decimalSeparator) {
     if (const auto value = ReadValueText(text, decimalSeparator)) {
-        return NumberCell{*value, DecimalsOf(text)};
+        return NumberCell{*value, DecimalsOfValueText(text)};
     }
     return TextCell(text);
 }

@@ -102,5 +102,15 @@ TEST(DataSetStatisticsTest, FiguresThatDoNotExistAreLeftEmpty) {
     EXPECT_EQ(TabSeparated({{"", "V"}, {"Mean", "5.250"}}), "\tV\r\nMean\t5.250\r\n");
 }
 
+// Values that cancel out leave a tiny negative rest in the running mean: it shows as 0,
+// not as a negative zero.
+TEST(DataSetStatisticsTest, MeanOfValuesThatCancelOutShowsAsZero) {
+    const DataSetStatistics statistics =
+        ComputeStatistics(AllColumns({"-0,10", "-0,20", " 0,30"}), ",", {});
+    const TextTable rows = StatisticsRows(statistics, {"V", "a", "b", "c", "d"}, ",", English);
+    EXPECT_EQ(rows[2][0], "Mean");
+    EXPECT_EQ(rows[2][1], "0,000");
+}
+
 }  // namespace
 }  // namespace vx

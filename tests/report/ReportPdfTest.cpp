@@ -153,14 +153,15 @@ TEST_F(ReportPdfTest, PrintGivesTheSamePagesAsTheFileAndNothingWhenCancelled) {
         printer.setOutputFileName(QString::fromStdString(File("printed.pdf").string()));
         return true;
     };
-    EXPECT_EQ(PrintReport(content, toPdf), PrintOutcome::Printed);
+    EXPECT_EQ(PrintReport([&] { return content; }, toPdf), PrintOutcome::Printed);
     EXPECT_EQ(test::PdfPages(File("printed.pdf")), 3);
     for (int page = 1; page <= 3; ++page) {
         EXPECT_EQ(test::PdfText(File("printed.pdf"), page), test::PdfText(File("report.pdf"), page))
             << page;
     }
 
-    EXPECT_EQ(PrintReport(content, [](QPrinter&) { return false; }), PrintOutcome::Cancelled);
+    EXPECT_EQ(PrintReport([&] { return content; }, [](QPrinter&) { return false; }),
+              PrintOutcome::Cancelled);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(temp.Names(), (std::set<std::string>{"printed.pdf", "report.pdf"}));
 }

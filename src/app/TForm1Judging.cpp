@@ -13,7 +13,6 @@
 namespace vx {
 namespace {
 
-constexpr int kValueColumn = 4;
 // Room kept free around the live mean's verdict.
 constexpr int kVerdictGap = 6;
 constexpr int kVerdictPixels = 11;
@@ -201,13 +200,16 @@ TextTable TForm1::StatisticsTable() const {
     std::vector<ValueTexts> dataSets;
     for (const int row : table_.ListedRows()) {
         const TableRow& texts = tableRows_.Row(row);
-        dataSets.push_back({texts[4], texts[5], texts[6], texts[7], texts[8]});
+        dataSets.push_back({texts[kValueColumn], texts[kValueColumn + 1], texts[kValueColumn + 2],
+                            texts[kValueColumn + 3], texts[kValueColumn + 4]});
     }
     const std::array<std::string, kTableColumns>& captions = tableRows_.Captions();
     const std::string separator = DecimalSeparator();
-    return StatisticsRows(ComputeStatistics(dataSets, separator, Limits()),
-                          {captions[4], captions[5], captions[6], captions[7], captions[8]},
-                          separator, [this](const std::string& text) { return Translated(text); });
+    return StatisticsRows(
+        ComputeStatistics(dataSets, separator, Limits()),
+        {captions[kValueColumn], captions[kValueColumn + 1], captions[kValueColumn + 2],
+         captions[kValueColumn + 3], captions[kValueColumn + 4]},
+        separator, [this](const std::string& text) { return Translated(text); });
 }
 
 // Rows arrive in batches: the statistics follow once the batch is in.

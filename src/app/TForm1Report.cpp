@@ -48,7 +48,7 @@ std::vector<std::pair<std::string, std::string>> TForm1::MeasurementFacts() {
     // A loaded file brings its unit in the value column's caption.
     std::string unit = link_.Protocol().Parameters().unitText;
     if (unit.empty()) {
-        unit = UnitOfAxisTitle(tableRows_.Captions()[4]);
+        unit = UnitOfAxisTitle(tableRows_.Captions()[kValueColumn]);
     }
     facts.emplace_back(Translated("Unit:"), unit);
     facts.emplace_back(Translated("Sample rate:"),

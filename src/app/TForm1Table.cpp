@@ -54,7 +54,7 @@ std::array<QStringList, kTableColumns> TForm1::WidestTableTexts() {
     }
     texts[3] << "999";
     for (const std::string& value : formatter_.WidestTexts()) {
-        for (int column = 4; column < kTableColumns; ++column) {
+        for (int column = kValueColumn; column < kTableColumns; ++column) {
             texts[column] << QString::fromStdString(value);
         }
     }

@@ -8,6 +8,8 @@
 namespace vx {
 
 inline constexpr int kTableColumns = 9;
+// The mean value's column; the other four measured values follow it in series order.
+inline constexpr int kValueColumn = 4;
 using TableRow = std::array<std::string, kTableColumns>;
 
 // What the data-set table shows: its column captions and its rows. The window's

@@ -10,9 +10,7 @@ namespace vx {
 
 static_assert(kTableColumns == 1 + kRecordTexts.size());
 
-namespace {
-constexpr int kValueColumn = 4;
-}  // namespace
+namespace {}  // namespace
 
 DataSetTable::DataSetTable(DataSetRows& rows, ChartModel& chart, MessageSink& messages,
                            std::function<std::array<bool, kSeriesCount>()> shownSeries)

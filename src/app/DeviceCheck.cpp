@@ -91,6 +91,7 @@ class ConsoleEvents final : public vx::LinkEvents {
     void DataErrorOccurred(const vx::DataErrorNotice& notice) override {
         fmt::print(stderr, "[{}] {}\n", notice.caption, notice.text);
     }
+    void InstrumentUnplugged() override { fmt::print(stderr, "The instrument was unplugged.\n"); }
 };
 
 // Remembers how the last open went, for the diagnosis.
@@ -104,6 +105,13 @@ class OpenWatch final : public vx::UsbBackend {
     }
     void CancelTransfers() override { device_.CancelTransfers(); }
     void Close() override { device_.Close(); }
+    std::vector<std::string> InstrumentLookalikes() override {
+        return device_.InstrumentLookalikes();
+    }
+    std::unique_ptr<vx::ArrivalNotices> NotifyArrivals(
+        std::function<void()> deviceArrived) override {
+        return device_.NotifyArrivals(std::move(deviceArrived));
+    }
     vx::OpenOutcome Outcome() const { return outcome_; }
 
   private:

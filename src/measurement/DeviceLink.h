@@ -32,6 +32,11 @@ class DeviceLink final : private LinkGuard {
     // the new TMeasData exists either way.
     bool Start(int32_t samplesPerValue, double startTime = NowAsDateTime());
 
+    // The same for an instrument plugged in (again), with the device opened first: the
+    // new TMeasData takes over the data sets of the one before. False, with the link and
+    // TMeasData as they were, when no device could be opened.
+    bool Restart(int32_t samplesPerValue, double startTime = NowAsDateTime());
+
     // Refuses every further transfer and cancels those under way, waits for both
     // threads, then closes the device. Waits out no transfer's time limit.
     void Stop();
@@ -50,6 +55,8 @@ class DeviceLink final : private LinkGuard {
   private:
     bool LinkActive() const override { return protocol_.linkActive.load(); }
     bool ConnectionLost() const override;
+    std::unique_ptr<TMeasData> NewMeasData(int32_t samplesPerValue, double startTime);
+    void StartThreads();
 
     MessageSink& messages_;
     TimerFactory& timers_;

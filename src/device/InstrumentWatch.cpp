@@ -5,8 +5,7 @@
 
 namespace vx {
 
-InstrumentWatch::InstrumentWatch(UsbBackend& backend, TimerFactory& timers,
-                                 PostToUiThread postToUi)
+InstrumentWatch::InstrumentWatch(UsbBackend& backend, TimerFactory& timers, PostToUiThread postToUi)
     : backend_(backend),
       postToUi_(std::move(postToUi)),
       lookTimer_(timers.Create([this] { Look(); })) {}

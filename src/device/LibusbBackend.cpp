@@ -318,8 +318,7 @@ std::vector<std::string> LibusbBackend::InstrumentLookalikes() {
     return lookalikes;
 }
 
-std::unique_ptr<ArrivalNotices> LibusbBackend::NotifyArrivals(
-    std::function<void()> deviceArrived) {
+std::unique_ptr<ArrivalNotices> LibusbBackend::NotifyArrivals(std::function<void()> deviceArrived) {
     if (libusb_has_capability(LIBUSB_CAP_HAS_HOTPLUG) == 0) {
         return nullptr;
     }

@@ -63,7 +63,7 @@ class UsbBackend {
 
     // The devices on the bus now that look like the instrument by the descriptors the
     // system keeps, one key each; a device plugged in again gets a new key. Opens no
-    // device. User-interface thread, while the backend is closed.
+    // device. User-interface thread.
     virtual std::vector<std::string> InstrumentLookalikes() { return {}; }
     // Calls deviceArrived, on a thread of its own, whenever a USB device appears, for as
     // long as the handle lives; null where the system gives no such notices.

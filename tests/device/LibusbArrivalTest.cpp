@@ -89,7 +89,8 @@ class LibusbArrivalTest : public ::testing::Test {
             ui.RunPosted();
             return noticed != Clock::time_point{};
         }));
-        std::printf("hot-plug notice %.1f ms after the arrival\n", Milliseconds(noticed - pluggedIn));
+        std::printf("hot-plug notice %.1f ms after the arrival\n",
+                    Milliseconds(noticed - pluggedIn));
         return noticed;
     }
 

@@ -48,11 +48,12 @@ void TForm1::InstrumentArrived() {
 }
 
 // From the thread whose transfer found the instrument gone: a lost connection, as
-// when the instrument reports one, and the poll deals with it.
+// when the instrument reports one, and the poll deals with it. A report that arrives
+// once a new link runs is about the link before.
 void TForm1::InstrumentUnplugged() {
-    PostToWindow([this] {
+    PostToWindow([this, link = link_.LinkNumber()] {
         TMeasData* meas = link_.MeasData();
-        if (closed_ || meas == nullptr || meas->connectionLost) {
+        if (closed_ || link != link_.LinkNumber() || meas == nullptr || meas->connectionLost) {
             return;
         }
         ConnectionLost();

@@ -46,6 +46,7 @@ std::unique_ptr<TMeasData> DeviceLink::NewMeasData(int32_t samplesPerValue, doub
 }
 
 void DeviceLink::StartThreads() {
+    ++linkNumber_;
     protocol_.BeginLink();
     try {
         commandThread_ = std::make_unique<TDataThread>(protocol_);

@@ -47,6 +47,9 @@ class DeviceLink final : private LinkGuard {
     void SetStartupCompleteHandler(std::function<void()> handler);
 
     TMeasData* MeasData() const { return measData_.get(); }
+    // Counts the links started; set only while no worker thread exists, so that what a
+    // worker reports can name the link it came from.
+    int LinkNumber() const { return linkNumber_; }
     CommandProtocol& Protocol() { return protocol_; }
     UnitUSB& Usb() { return usb_; }
     const TDataThread* CommandThread() const { return commandThread_.get(); }
@@ -63,6 +66,7 @@ class DeviceLink final : private LinkGuard {
     UnitUSB usb_;
     CommandProtocol protocol_;
     std::function<void()> onStartupComplete_;
+    int linkNumber_ = 0;
     // Replaced only while no worker thread exists.
     std::unique_ptr<TMeasData> measData_;
     std::unique_ptr<TDataThread> commandThread_;

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 
+#include <thread>
+
 #include "app/GuiTestSupport.h"
 
 namespace vx {
@@ -94,6 +96,14 @@ TEST(WindowArrivalTest, PluggedInAgainStartsANewLinkOverTheDataSetsHeld) {
         // Still there after a reported loss, or away: the looks find nothing new.
         harness.timers.Fire(kLook);
         harness.instrument.Unplug();
+        // The link before may find it gone only now; its report, handed to the window
+        // after the new link has started, is about the link before.
+        const TDataThread* commandThread = form.Link().CommandThread();
+        const auto deadline = std::chrono::steady_clock::now() + test::WindowHarness::kPatience;
+        while (commandThread != nullptr && !commandThread->Finished()) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+            std::this_thread::yield();
+        }
         harness.timers.Fire(kLook);
         EXPECT_TRUE(form.ArrivalWatch().Watching());
         EXPECT_FALSE(form.TimerInit2->isActive());

@@ -20,6 +20,7 @@
 
 #include "base/ManualTimer.h"
 #include "base/PostedWork.h"
+#include "device/InstrumentWatch.h"
 #include "device/LibusbBackend.h"
 #include "device/Recording.h"
 #include "device/RecordingWriter.h"
@@ -60,6 +61,11 @@ constexpr std::string_view kUsage =
     "                       existing FILE stays as it was\n"
     "  --seconds N          seconds of the stream to count and record (default 1,\n"
     "                       with --record 10)\n"
+    "  --wait SECONDS       when no instrument is found, wait up to SECONDS (1 to\n"
+    "                       86400) for one to be plugged in: on the system's hot-plug\n"
+    "                       events, else looking every two seconds (none: exit status 1)\n"
+    "  --plug-in-after SECONDS  with --simulated: the simulated instrument is plugged\n"
+    "                       in only SECONDS after the start, to try --wait\n"
     "  --help               print this text and end\n"
     "  --version            print the version and end\n"
     "--simulated, --replay and --usb-id exclude each other.\n"
@@ -91,6 +97,7 @@ class ConsoleEvents final : public vx::LinkEvents {
     void DataErrorOccurred(const vx::DataErrorNotice& notice) override {
         fmt::print(stderr, "[{}] {}\n", notice.caption, notice.text);
     }
+    void InstrumentUnplugged() override { fmt::print(stderr, "The instrument was unplugged.\n"); }
 };
 
 // Remembers how the last open went, for the diagnosis.
@@ -104,6 +111,13 @@ class OpenWatch final : public vx::UsbBackend {
     }
     void CancelTransfers() override { device_.CancelTransfers(); }
     void Close() override { device_.Close(); }
+    std::vector<std::string> InstrumentLookalikes() override {
+        return device_.InstrumentLookalikes();
+    }
+    std::unique_ptr<vx::ArrivalNotices> NotifyArrivals(
+        std::function<void()> deviceArrived) override {
+        return device_.NotifyArrivals(std::move(deviceArrived));
+    }
     vx::OpenOutcome Outcome() const { return outcome_; }
 
   private:
@@ -117,7 +131,19 @@ struct Options {
     std::optional<vx::UsbId> usbId;
     std::optional<std::string> record;
     std::optional<int> seconds;
+    std::optional<int> wait;
+    std::optional<int> plugInAfter;
 };
+
+// A whole number of seconds from 1 to a day, or nothing.
+std::optional<int> Seconds(const char* text) {
+    int seconds = 0;
+    const char* end = text + std::strlen(text);
+    if (std::from_chars(text, end, seconds).ptr != end || seconds < 1 || seconds > 24 * 3600) {
+        return std::nullopt;
+    }
+    return seconds;
+}
 
 // The options, or the exit code when the program is to end at once.
 std::variant<Options, int> ParseOptions(int argc, char** argv) {
@@ -125,7 +151,6 @@ std::variant<Options, int> ParseOptions(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        int seconds = 0;
         if (arg == "--help" || arg == "-h") {
             fmt::print("{}", kUsage);
             return kExitOk;
@@ -138,11 +163,12 @@ std::variant<Options, int> ParseOptions(int argc, char** argv) {
             options.replay = argv[++i];
         } else if (arg == "--record" && value != nullptr) {
             options.record = argv[++i];
-        } else if (arg == "--seconds" && value != nullptr &&
-                   std::from_chars(value, value + std::strlen(value), seconds).ptr ==
-                       value + std::strlen(value) &&
-                   seconds > 0 && seconds <= 24 * 3600) {
-            options.seconds = seconds;
+        } else if (arg == "--seconds" && value != nullptr && (options.seconds = Seconds(value))) {
+            ++i;
+        } else if (arg == "--wait" && value != nullptr && (options.wait = Seconds(value))) {
+            ++i;
+        } else if (arg == "--plug-in-after" && value != nullptr &&
+                   (options.plugInAfter = Seconds(value))) {
             ++i;
         } else if (arg == "--usb-id" && value != nullptr &&
                    (options.usbId = vx::ParseUsbId(value))) {
@@ -158,7 +184,34 @@ std::variant<Options, int> ParseOptions(int argc, char** argv) {
                    kUsage);
         return kExitUsage;
     }
+    if (options.plugInAfter && !options.simulated) {
+        fmt::print(stderr, "zemlometer-check: --plug-in-after needs --simulated\n{}", kUsage);
+        return kExitUsage;
+    }
     return options;
+}
+
+// Waits until a device that looks like the instrument appears, at most until the
+// deadline; chore runs at every pass. True when one appeared.
+bool WaitForArrival(vx::UsbBackend& device, std::chrono::steady_clock::time_point deadline,
+                    const std::function<void()>& chore) {
+    vx::PostedWork posted;
+    vx::ManualTimerFactory timers;
+    vx::InstrumentWatch watch(device, timers, posted.Poster());
+    bool arrived = false;
+    watch.Start([&] { arrived = true; });
+    auto nextLook = std::chrono::steady_clock::now() +
+                    std::chrono::milliseconds(vx::InstrumentWatch::kLookIntervalMs);
+    while (!arrived && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(20ms);
+        chore();
+        posted.RunPosted();
+        if (std::chrono::steady_clock::now() >= nextLook) {
+            timers.Tick();  // the look of the watch without hot-plug events
+            nextLook += std::chrono::milliseconds(vx::InstrumentWatch::kLookIntervalMs);
+        }
+    }
+    return arrived;
 }
 
 void PrintParameters(const vx::DeviceParameters& p) {
@@ -310,8 +363,21 @@ int main(int argc, char** argv) {
     std::unique_ptr<vx::UsbBackend> device;
     std::string backendName;
     vx::LibusbBackend* usb = nullptr;
+    const auto start = std::chrono::steady_clock::now();
+    std::function<void()> plugIn = [] {};
     if (options.simulated) {
-        device = std::make_unique<vx::SimulatedInstrument>();
+        auto simulated = std::make_unique<vx::SimulatedInstrument>();
+        if (options.plugInAfter) {
+            simulated->SetAbsent(true);
+            plugIn = [instrument = simulated.get(),
+                      at = start + std::chrono::seconds(*options.plugInAfter)]() mutable {
+                if (instrument != nullptr && std::chrono::steady_clock::now() >= at) {
+                    instrument->PlugIn();
+                    instrument = nullptr;
+                }
+            };
+        }
+        device = std::move(simulated);
         backendName = "simulated";
     } else if (options.replay) {
         auto recording = vx::ReadRecordingFile(*options.replay);
@@ -354,7 +420,16 @@ int main(int argc, char** argv) {
     vx::DeviceLink link(watch, messages, events, posted.Poster(), timers);
 
     int code = kExitOk;
-    if (link.Start(1)) {
+    bool started = link.Start(1);
+    if (!started && options.wait && watch.Outcome() == vx::OpenOutcome::NotFound) {
+        const auto deadline = start + std::chrono::seconds(*options.wait);
+        fmt::print(stderr, "No instrument found: waiting up to {} s for one to be plugged in.\n",
+                   *options.wait);
+        while (!started && WaitForArrival(watch, deadline, plugIn)) {
+            started = link.Start(1);
+        }
+    }
+    if (started) {
         if (usb != nullptr && !usb->LastScan().empty()) {
             backendName += ", " + usb->LastScan().back();
         }

@@ -16,6 +16,8 @@ TForm1::TForm1(TForm1Services services, QWidget* parent)
       link_(
           services_.backend, services_.messages, *this,
           [this](std::function<void()> work) { PostToWindow(std::move(work)); }, services_.timers),
+      arrivalWatch_(services_.backend, services_.timers,
+                    [this](std::function<void()> work) { PostToWindow(std::move(work)); }),
       formatter_(link_.Protocol().Parameters().nominalValue),
       processor_(link_.Protocol(), formatter_, services_.settings, *this, services_.messages),
       table_(tableRows_, chart_, services_.messages, [this] { return ShownSeries(); }) {
@@ -34,6 +36,7 @@ TForm1::TForm1(TForm1Services services, QWidget* parent)
     ConnectDisplayHandlers();
     ConnectHandlers();
     CreateJudging();
+    CreatePlugInHint();
     link_.SetStartupCompleteHandler([this] { StartupCompleteActions(); });
     FormCreate();
     captions_.Fit(*this);

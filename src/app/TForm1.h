@@ -24,6 +24,7 @@
 #include "datasets/DataSetTable.h"
 #include "datasets/DataSetTableModel.h"
 #include "datasets/RescueFile.h"
+#include "device/InstrumentWatch.h"
 #include "judging/StatisticsRows.h"
 #include "judging/ToleranceLimits.h"
 #include "measurement/DeviceLink.h"
@@ -58,6 +59,12 @@ class TForm1 : public QWidget, public TForm1Controls, private LinkEvents, privat
     void TimerInit2Timer();
     void TimerGetMeasTimer();
     void interface_offClick();
+    // Without a link the window watches for the instrument; when it appears, this starts
+    // a new link as start-up does, over the data sets the window holds.
+    void InstrumentArrived();
+    const InstrumentWatch& ArrivalWatch() const { return arrivalWatch_; }
+    // Says what to do while the window watches: plug the instrument in.
+    QLabel* PlugInHint = nullptr;
 
     // Device buttons.
     void ButtonGetFirmwareClick();
@@ -250,6 +257,9 @@ class TForm1 : public QWidget, public TForm1Controls, private LinkEvents, privat
     void FirmwareTextReceived(const std::string& text) override;
     void DeviceErrorTextReceived(const std::string& text) override;
     void DataErrorOccurred(const DataErrorNotice& notice) override;
+    void InstrumentUnplugged() override;
+    void CreatePlugInHint();
+    void WatchForInstrument();
     // ProcessingHost.
     void ConnectionLost() override;
     void TypeText(const std::string& text) override;
@@ -261,6 +271,7 @@ class TForm1 : public QWidget, public TForm1Controls, private LinkEvents, privat
     SettingsStore store_;
     ChartModel chart_;
     DeviceLink link_;
+    InstrumentWatch arrivalWatch_;
     ValueFormatter formatter_;
     SampleProcessor processor_;
     DataSetBookkeeping bookkeeping_{processor_.recordedCount};

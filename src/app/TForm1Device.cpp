@@ -29,11 +29,14 @@ int32_t TForm1::WindowSamples(int32_t sampleRateIndex) {
 
 void TForm1::Init_USB_DeviceClick() {
     interface_offClick();
+    arrivalWatch_.Stop();
+    PlugInHint->hide();
     startupTicks_ = 0;
     streamWatch_.Reset();
     if (!link_.Start(WindowSamples(store_.values.SampleRate))) {
         ErrorString->setText("Device not found");
         ApplyControlState(ControlState::DeviceNotFound, *this);
+        WatchForInstrument();
         return;
     }
     TimerInit2->start();
@@ -117,9 +120,10 @@ void TForm1::TimerGetMeasTimer() {
     if (meas->connectionLost && !lostHandled) {
         lostHandled = true;
         if (Stop->isEnabled()) {
-            StopClick();
+            StopClick();  // the rebuild of the table after it saves and watches
         } else {
             ForcedSave(WriteRescue());
+            WatchForInstrument();
         }
     }
     WatchStream(*meas, newSamples);
@@ -155,6 +159,7 @@ void TForm1::RebuildTable(TMeasData& meas) {
     ApplyControlState(ControlState::AutoRunEnded, *this);
     if (meas.connectionLost) {
         ForcedSave(WriteRescue());
+        WatchForInstrument();
     }
 }
 
@@ -198,6 +203,7 @@ void TForm1::interface_offClick() {
 
 void TForm1::FormClose() {
     closed_ = true;
+    arrivalWatch_.Stop();
     interface_offClick();
     link_.Shutdown();
     chart_.ReleaseSeries();

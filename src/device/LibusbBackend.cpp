@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <thread>
 #include <utility>
 
 #include "device/InstrumentGuidCheck.h"
@@ -88,6 +89,82 @@ void WaitForCompletionUntil(libusb_context* context, libusb_transfer* transfer, 
         }
     }
 }
+
+// How a started transfer ended: a time-out, a stall and a vanished device all leave it
+// unfinished; the last is told apart, as it is no fault of the link.
+TransferOutcome EndOf(const libusb_transfer* transfer) {
+    switch (transfer->status) {
+        case LIBUSB_TRANSFER_COMPLETED:
+            return TransferOutcome::Completed;
+        case LIBUSB_TRANSFER_NO_DEVICE:
+            return TransferOutcome::Unplugged;
+        default:
+            return TransferOutcome::NotCompleted;
+    }
+}
+
+TransferOutcome SubmitFailure(int error) {
+    return error == LIBUSB_ERROR_NO_DEVICE ? TransferOutcome::Unplugged
+                                           : TransferOutcome::StartFailed;
+}
+
+int LIBUSB_CALL DeviceArrived(libusb_context*, libusb_device*, libusb_hotplug_event,
+                              void* userData) {
+    (*static_cast<std::function<void()>*>(userData))();
+    return 0;  // stays registered
+}
+
+// A context of its own whose thread handles hot-plug events only.
+class LibusbArrivalNotices final : public ArrivalNotices {
+  public:
+    explicit LibusbArrivalNotices(std::function<void()> deviceArrived)
+        : deviceArrived_(std::move(deviceArrived)) {}
+
+    bool Begin() {
+        if (libusb_init(&context_) != 0) {
+            context_ = nullptr;
+            return false;
+        }
+        if (libusb_hotplug_register_callback(
+                context_, LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED, LIBUSB_HOTPLUG_NO_FLAGS,
+                LIBUSB_HOTPLUG_MATCH_ANY, LIBUSB_HOTPLUG_MATCH_ANY, LIBUSB_HOTPLUG_MATCH_ANY,
+                DeviceArrived, &deviceArrived_, &callback_) != LIBUSB_SUCCESS) {
+            return false;
+        }
+        registered_ = true;
+        thread_ = std::thread([this] {
+            while (!stopping_.load()) {
+                timeval wait{0, 250'000};
+                libusb_handle_events_timeout_completed(context_, &wait, nullptr);
+            }
+        });
+        return true;
+    }
+
+    ~LibusbArrivalNotices() override {
+        stopping_ = true;
+        if (thread_.joinable()) {
+            libusb_interrupt_event_handler(context_);
+            thread_.join();
+        }
+        if (registered_) {
+            libusb_hotplug_deregister_callback(context_, callback_);
+        }
+        if (context_ != nullptr) {
+            libusb_exit(context_);
+        }
+    }
+    LibusbArrivalNotices(const LibusbArrivalNotices&) = delete;
+    LibusbArrivalNotices& operator=(const LibusbArrivalNotices&) = delete;
+
+  private:
+    std::function<void()> deviceArrived_;
+    libusb_context* context_ = nullptr;
+    libusb_hotplug_callback_handle callback_ = 0;
+    bool registered_ = false;
+    std::atomic<bool> stopping_{false};
+    std::thread thread_;
+};
 
 }  // namespace
 
@@ -213,6 +290,45 @@ LibusbBackend::Verdict LibusbBackend::Examine(libusb_device* device, std::string
     return Verdict::Taken;
 }
 
+std::vector<std::string> LibusbBackend::InstrumentLookalikes() {
+    libusb_context* context = nullptr;
+    if (libusb_init(&context) != 0) {
+        return {};
+    }
+    const std::optional<UsbId> usbId = usbIdSource_();
+    std::vector<std::string> lookalikes;
+    libusb_device** devices = nullptr;
+    const ssize_t count = libusb_get_device_list(context, &devices);
+    for (ssize_t i = 0; i < count; ++i) {
+        libusb_device_descriptor desc{};
+        if (libusb_get_device_descriptor(devices[i], &desc) != 0) {
+            continue;
+        }
+        const bool byId =
+            usbId && usbId->vendor == desc.idVendor && usbId->product == desc.idProduct;
+        if (byId || std::holds_alternative<InstrumentPipes>(ReadLayout(devices[i]))) {
+            // The address is new at every plug-in.
+            lookalikes.push_back(Where(devices[i], desc));
+        }
+    }
+    if (count >= 0) {
+        libusb_free_device_list(devices, 1);
+    }
+    libusb_exit(context);
+    return lookalikes;
+}
+
+std::unique_ptr<ArrivalNotices> LibusbBackend::NotifyArrivals(std::function<void()> deviceArrived) {
+    if (libusb_has_capability(LIBUSB_CAP_HAS_HOTPLUG) == 0) {
+        return nullptr;
+    }
+    auto notices = std::make_unique<LibusbArrivalNotices>(std::move(deviceArrived));
+    if (!notices->Begin()) {
+        return nullptr;
+    }
+    return notices;
+}
+
 bool LibusbBackend::IsInstrument(libusb_device_handle* handle, uint16_t bcdUsb, std::string& why) {
     switch (ReadInstrumentGuid(handle, bcdUsb, kDescriptorTimeout)) {
         case GuidVerdict::Instrument:
@@ -266,18 +382,15 @@ TransferResult LibusbBackend::OneTransfer(uint8_t endpoint, std::span<uint8_t> b
 
 TransferResult LibusbBackend::SubmitAndWait(libusb_transfer* transfer, int& done) {
     done = 0;
-    if (libusb_submit_transfer(transfer) != 0) {
-        return {TransferOutcome::StartFailed, 0};
+    if (const int submitted = libusb_submit_transfer(transfer); submitted != 0) {
+        return {SubmitFailure(submitted), 0};
     }
     CancelIfStopping(transfer);
     WaitForCompletion(context_, transfer, done);
     if (cancelled_.load()) {
         return {TransferOutcome::Cancelled, 0};
     }
-    // A time-out, a stall and an unplugged device all end a started transfer unfinished.
-    return {transfer->status == LIBUSB_TRANSFER_COMPLETED ? TransferOutcome::Completed
-                                                          : TransferOutcome::NotCompleted,
-            transfer->actual_length};
+    return {EndOf(transfer), transfer->actual_length};
 }
 
 // CancelTransfers may have looked at the transfer just before it was submitted, and
@@ -316,9 +429,10 @@ TransferResult LibusbBackend::ReadStream(std::span<uint8_t> buffer,
                                          std::chrono::milliseconds timeout) {
     // A read that ended unfinished was left idle; it goes back in behind the one
     // still in flight, so the order of packets stays the order of submission.
+    int submitted = 0;
     for (StreamRead& read : stream_) {
         if (!read.inFlight) {
-            SubmitStreamRead(read, buffer.size());
+            submitted = SubmitStreamRead(read, buffer.size());
         }
     }
     StreamRead* oldest = nullptr;
@@ -328,7 +442,7 @@ TransferResult LibusbBackend::ReadStream(std::span<uint8_t> buffer,
         }
     }
     if (oldest == nullptr) {
-        return {TransferOutcome::StartFailed, 0};
+        return {SubmitFailure(submitted), 0};
     }
     // The time limit counts from this call, not from the submission: a read waits
     // behind the others for its packet.
@@ -339,8 +453,8 @@ TransferResult LibusbBackend::ReadStream(std::span<uint8_t> buffer,
     if (cancelled_.load()) {
         return {TransferOutcome::Cancelled, 0};
     }
-    // A time-out, a stall and an unplugged device all end a started transfer unfinished.
-    const bool completed = oldest->transfer->status == LIBUSB_TRANSFER_COMPLETED;
+    const TransferOutcome end = EndOf(oldest->transfer);
+    const bool completed = end == TransferOutcome::Completed;
     const size_t bytes =
         std::min(static_cast<size_t>(oldest->transfer->actual_length), buffer.size());
     std::copy_n(oldest->buffer.begin(), bytes, buffer.begin());
@@ -349,23 +463,22 @@ TransferResult LibusbBackend::ReadStream(std::span<uint8_t> buffer,
     if (completed) {
         SubmitStreamRead(*oldest, buffer.size());
     }
-    return {completed ? TransferOutcome::Completed : TransferOutcome::NotCompleted,
-            static_cast<int>(bytes)};
+    return {end, static_cast<int>(bytes)};
 }
 
-bool LibusbBackend::SubmitStreamRead(StreamRead& read, size_t length) {
+int LibusbBackend::SubmitStreamRead(StreamRead& read, size_t length) {
     read.buffer.resize(length);
     read.done = 0;
     // No time limit of its own: it may wait behind the others for a while.
     read.transfer->buffer = read.buffer.data();
     read.transfer->length = static_cast<int>(length);
-    if (libusb_submit_transfer(read.transfer) != 0) {
-        return false;
+    if (const int submitted = libusb_submit_transfer(read.transfer); submitted != 0) {
+        return submitted;
     }
     read.inFlight = true;
     read.submitted = ++streamSubmissions_;
     CancelIfStopping(read.transfer);
-    return true;
+    return 0;
 }
 
 // The transfers the worker threads use are made with the device's opening and

@@ -50,6 +50,11 @@ class LibusbBackend final : public UsbBackend {
     // Cancels and reaps the stream reads, releases the interface, closes the device
     // and ends libusb; harmless when closed.
     void Close() override;
+    // Devices with the instrument's pipes on interface 0, or with the vendor and product
+    // id given here, read from the descriptors the system keeps.
+    std::vector<std::string> InstrumentLookalikes() override;
+    // libusb's hot-plug events, on a thread that handles them.
+    std::unique_ptr<ArrivalNotices> NotifyArrivals(std::function<void()> deviceArrived) override;
 
     // One line per device the last Open looked at: where it is, its ids, and
     // whether it was taken or why not.
@@ -76,7 +81,8 @@ class LibusbBackend final : public UsbBackend {
     TransferResult ReadReply(std::span<uint8_t> buffer, std::chrono::milliseconds timeout);
     TransferResult HandOutReply(std::span<uint8_t> buffer);
     TransferResult ReadStream(std::span<uint8_t> buffer, std::chrono::milliseconds timeout);
-    bool SubmitStreamRead(StreamRead& read, size_t length);
+    // libusb's result of the submission.
+    int SubmitStreamRead(StreamRead& read, size_t length);
     bool AllocateTransfers();
     void FreeTransfers();
     void EndStream();

@@ -22,6 +22,9 @@ class LinkEvents {
     // On the thread whose transfer failed, the measuring thread or the user-interface
     // thread: an implementation that shows it queues the work and returns at once.
     virtual void DataErrorOccurred(const DataErrorNotice& notice) = 0;
+    // The instrument has left the bus; once per open, from the thread whose transfer
+    // found it gone.
+    virtual void InstrumentUnplugged() = 0;
 };
 
 }  // namespace vx

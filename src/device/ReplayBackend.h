@@ -32,6 +32,8 @@ class ReplayBackend final : public UsbBackend {
                             std::chrono::milliseconds timeout) override;
     void CancelTransfers() override;
     void Close() override;
+    // The recording is always there: it never arrives anew.
+    std::vector<std::string> InstrumentLookalikes() override { return {"replay"}; }
 
     // True while a reply read waits with no reply queued: every answer so far has
     // been read.

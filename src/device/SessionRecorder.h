@@ -38,6 +38,12 @@ class SessionRecorder final : public UsbBackend {
                             std::chrono::milliseconds timeout) override;
     void CancelTransfers() override;
     void Close() override;
+    std::vector<std::string> InstrumentLookalikes() override {
+        return device_.InstrumentLookalikes();
+    }
+    std::unique_ptr<ArrivalNotices> NotifyArrivals(std::function<void()> deviceArrived) override {
+        return device_.NotifyArrivals(std::move(deviceArrived));
+    }
 
     // Drain side, one thread. Hands on, in the order of their times (ties in pipe
     // order S1, R1, R2), the transfers that nothing under way can come before.

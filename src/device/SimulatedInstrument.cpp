@@ -177,6 +177,21 @@ void SimulatedInstrument::Unplug() {
     wake_.notify_all();
 }
 
+void SimulatedInstrument::PlugIn() {
+    Lock lock(mutex_);
+    unplugged_ = false;
+    absent_ = false;
+    ++plugIns_;
+}
+
+std::vector<std::string> SimulatedInstrument::InstrumentLookalikes() {
+    Lock lock(mutex_);
+    if (absent_) {
+        return {};
+    }
+    return {"simulated " + std::to_string(plugIns_)};
+}
+
 std::vector<std::string> SimulatedInstrument::ReceivedCommands() const {
     Lock lock(mutex_);
     return commands_;
@@ -240,10 +255,10 @@ void SimulatedInstrument::Close() {
 TransferResult SimulatedInstrument::Transfer(Pipe pipe, std::span<uint8_t> buffer,
                                              std::chrono::milliseconds timeout) {
     Lock lock(mutex_);
-    if (unplugged_ && pipe == Pipe::R2) {
-        return {TransferOutcome::NotCompleted, 0};
+    if (unplugged_) {
+        return {TransferOutcome::Unplugged, 0};
     }
-    if (!open_ || unplugged_) {
+    if (!open_) {
         return {TransferOutcome::StartFailed, 0};
     }
     if (cancelled_) {
@@ -268,7 +283,11 @@ TransferResult SimulatedInstrument::ReadReplyPart(Lock& lock, std::span<uint8_t>
             readerWaiting_ = false;
             return {TransferOutcome::Cancelled, 0};
         }
-        if (!open_ || unplugged_ || NowLocked() >= deadline) {
+        if (unplugged_) {
+            readerWaiting_ = false;
+            return {TransferOutcome::Unplugged, 0};
+        }
+        if (!open_ || NowLocked() >= deadline) {
             readerWaiting_ = false;
             return {TransferOutcome::NotCompleted, 0};
         }
@@ -295,7 +314,10 @@ TransferResult SimulatedInstrument::ReadPacket(Lock& lock, std::span<uint8_t> bu
         if (cancelled_) {
             return {TransferOutcome::Cancelled, 0};
         }
-        if (!open_ || unplugged_) {
+        if (unplugged_) {
+            return {TransferOutcome::Unplugged, 0};
+        }
+        if (!open_) {
             return {TransferOutcome::NotCompleted, 0};
         }
         if (!streamStalled_ && now >= due) {

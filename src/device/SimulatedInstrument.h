@@ -57,6 +57,9 @@ class SimulatedInstrument final : public UsbBackend {
     // Pulled off the bus: the stream reads under way end unfinished, as every read
     // queued in the device does, the other transfers cannot start, and it is not found.
     void Unplug();
+    // Plugged in (again): the next open finds it, and it looks like a device the bus
+    // has not shown before.
+    void PlugIn();
 
     // What the instrument has received and sent, for tests and the diagnostic.
     std::vector<std::string> ReceivedCommands() const;
@@ -69,6 +72,7 @@ class SimulatedInstrument final : public UsbBackend {
     bool WaitForIdleReader(std::chrono::milliseconds limit) const;
 
     OpenOutcome Open() override;
+    std::vector<std::string> InstrumentLookalikes() override;
     TransferResult Transfer(Pipe pipe, std::span<uint8_t> buffer,
                             std::chrono::milliseconds timeout) override;
     void CancelTransfers() override;
@@ -97,6 +101,7 @@ class SimulatedInstrument final : public UsbBackend {
     Identity identity_;
     Profile profile_;
     bool absent_ = false, inUse_ = false, unplugged_ = false;
+    int plugIns_ = 0;
     bool streamStalled_ = false, commandsStalled_ = false;
     int packetBytes_ = kStreamPacketBytes;
     std::map<std::string, ReplyFault> replyFaults_;

@@ -18,6 +18,7 @@ bool UnitUSB::OpenDevice() {
     switch (backend_.Open()) {
         case OpenOutcome::Opened:
             open_ = true;
+            unplugged_ = false;
             return true;
         case OpenOutcome::ListRefused:
             messages_.Show("Invalid Device Handle", "Error");
@@ -68,6 +69,9 @@ bool UnitUSB::ReadR1(std::span<uint8_t, 16> buffer) {
         case TransferOutcome::StartFailed:
             messages_.Show("Error WinUsb_ReadPipe in UnitUSB", "WARNING");
             return false;
+        case TransferOutcome::Unplugged:
+            ReportUnplugged();
+            return false;
         case TransferOutcome::Cancelled:
             return false;
     }
@@ -91,6 +95,9 @@ bool UnitUSB::ReadR2(std::span<uint8_t, kStreamPacketBytes> buffer, int* bytesRe
         case TransferOutcome::StartFailed:
             messages_.Show("R2: Error WinUsb_ReadPipe in UnitUSB", "WARNING");
             return false;
+        case TransferOutcome::Unplugged:
+            ReportUnplugged();
+            return false;
         case TransferOutcome::Cancelled:
             return false;
     }
@@ -113,6 +120,9 @@ void UnitUSB::WriteS1(std::span<const uint8_t, 16> halfFrame) {
         case TransferOutcome::StartFailed:
             messages_.Show("S1: Error WinUsb_WritePipe in UnitUSB", "WARNING");
             return;
+        case TransferOutcome::Unplugged:
+            ReportUnplugged();
+            return;
         case TransferOutcome::Cancelled:
             return;
     }
@@ -122,6 +132,14 @@ void UnitUSB::ReportDataError(const char* caption, bool exitAfterSave) {
     // Both pipes may time out at once; only the first one reports.
     if (!dataError_.exchange(true, std::memory_order_acq_rel)) {
         events_.DataErrorOccurred({kDataErrorText, caption, exitAfterSave});
+    }
+}
+
+// An instrument pulled off the bus is no data error: plugged in again, it starts a
+// new link. Each pipe finds it gone; only the first one reports.
+void UnitUSB::ReportUnplugged() {
+    if (!unplugged_.exchange(true, std::memory_order_acq_rel)) {
+        events_.InstrumentUnplugged();
     }
 }
 

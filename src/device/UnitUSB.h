@@ -50,6 +50,7 @@ class UnitUSB {
 
   private:
     void ReportDataError(const char* caption, bool exitAfterSave);
+    void ReportUnplugged();
 
     UsbBackend& backend_;
     MessageSink& messages_;
@@ -57,6 +58,8 @@ class UnitUSB {
     const LinkGuard& guard_;
     bool open_ = false;
     std::atomic<bool> dataError_{false};
+    // Reported for this open already.
+    std::atomic<bool> unplugged_{false};
 };
 
 }  // namespace vx

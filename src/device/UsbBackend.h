@@ -2,7 +2,11 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <span>
+#include <string>
+#include <vector>
 
 namespace vx {
 
@@ -27,11 +31,18 @@ enum class TransferOutcome {
     NotCompleted,  // it was started but did not finish successfully in time
     StartFailed,   // it could not even be started
     Cancelled,     // CancelTransfers ended it, or refused it: the link is stopping
+    Unplugged,     // the device has left the bus
 };
 
 struct TransferResult {
     TransferOutcome outcome = TransferOutcome::StartFailed;
     int bytes = 0;  // bytes that arrived or left
+};
+
+// Hot-plug notices last as long as this handle.
+class ArrivalNotices {
+  public:
+    virtual ~ArrivalNotices() = default;
 };
 
 // What lies under the transport: a real device on USB, or the simulated instrument.
@@ -49,6 +60,17 @@ class UsbBackend {
     // end before the device closes.
     virtual void CancelTransfers() = 0;
     virtual void Close() = 0;
+
+    // The devices on the bus now that look like the instrument by the descriptors the
+    // system keeps, one key each; a device plugged in again gets a new key. Opens no
+    // device. User-interface thread.
+    virtual std::vector<std::string> InstrumentLookalikes() { return {}; }
+    // Calls deviceArrived, on a thread of its own, whenever a USB device appears, for as
+    // long as the handle lives; null where the system gives no such notices.
+    virtual std::unique_ptr<ArrivalNotices> NotifyArrivals(std::function<void()> deviceArrived) {
+        (void)deviceArrived;
+        return nullptr;
+    }
 };
 
 }  // namespace vx

@@ -26,7 +26,16 @@ void DeviceLink::SetStartupCompleteHandler(std::function<void()> handler) {
 bool DeviceLink::Start(int32_t samplesPerValue, double startTime) {
     Stop();
     measData_.reset();
-    measData_ = std::make_unique<TMeasData>(
+    measData_ = NewMeasData(samplesPerValue, startTime);
+    if (!usb_.OpenDevice()) {
+        return false;
+    }
+    StartThreads();
+    return true;
+}
+
+std::unique_ptr<TMeasData> DeviceLink::NewMeasData(int32_t samplesPerValue, double startTime) {
+    return std::make_unique<TMeasData>(
         samplesPerValue, protocol_, usb_, timers_,
         [this] {
             if (onStartupComplete_) {
@@ -34,9 +43,10 @@ bool DeviceLink::Start(int32_t samplesPerValue, double startTime) {
             }
         },
         startTime);
-    if (!usb_.OpenDevice()) {
-        return false;
-    }
+}
+
+void DeviceLink::StartThreads() {
+    ++linkNumber_;
     protocol_.BeginLink();
     try {
         commandThread_ = std::make_unique<TDataThread>(protocol_);
@@ -52,6 +62,20 @@ bool DeviceLink::Start(int32_t samplesPerValue, double startTime) {
     } catch (const std::system_error&) {
         messages_.Show("Can not create measuring thread", "Error");
     }
+}
+
+// Opens first: an instrument that cannot be opened leaves everything as it was.
+bool DeviceLink::Restart(int32_t samplesPerValue, double startTime) {
+    Stop();
+    if (!usb_.OpenDevice()) {
+        return false;
+    }
+    std::unique_ptr<TMeasData> next = NewMeasData(samplesPerValue, startTime);
+    if (measData_ != nullptr) {
+        next->dataList = std::move(measData_->dataList);
+    }
+    measData_ = std::move(next);
+    StartThreads();
     return true;
 }
 

@@ -32,6 +32,11 @@ class DeviceLink final : private LinkGuard {
     // the new TMeasData exists either way.
     bool Start(int32_t samplesPerValue, double startTime = NowAsDateTime());
 
+    // The same for an instrument plugged in (again), with the device opened first: the
+    // new TMeasData takes over the data sets of the one before. False, with the link and
+    // TMeasData as they were, when no device could be opened.
+    bool Restart(int32_t samplesPerValue, double startTime = NowAsDateTime());
+
     // Refuses every further transfer and cancels those under way, waits for both
     // threads, then closes the device. Waits out no transfer's time limit.
     void Stop();
@@ -42,6 +47,9 @@ class DeviceLink final : private LinkGuard {
     void SetStartupCompleteHandler(std::function<void()> handler);
 
     TMeasData* MeasData() const { return measData_.get(); }
+    // Counts the links started; set only while no worker thread exists, so that what a
+    // worker reports can name the link it came from.
+    int LinkNumber() const { return linkNumber_; }
     CommandProtocol& Protocol() { return protocol_; }
     UnitUSB& Usb() { return usb_; }
     const TDataThread* CommandThread() const { return commandThread_.get(); }
@@ -50,12 +58,15 @@ class DeviceLink final : private LinkGuard {
   private:
     bool LinkActive() const override { return protocol_.linkActive.load(); }
     bool ConnectionLost() const override;
+    std::unique_ptr<TMeasData> NewMeasData(int32_t samplesPerValue, double startTime);
+    void StartThreads();
 
     MessageSink& messages_;
     TimerFactory& timers_;
     UnitUSB usb_;
     CommandProtocol protocol_;
     std::function<void()> onStartupComplete_;
+    int linkNumber_ = 0;
     // Replaced only while no worker thread exists.
     std::unique_ptr<TMeasData> measData_;
     std::unique_ptr<TDataThread> commandThread_;

@@ -152,7 +152,12 @@ class WindowHarness {
     // Runs start-up and the instrument's start-up sequence until the poll runs.
     void StartUp() {
         form.FormShow();
+        RunStartupSequence();
+    }
+    // The same for a link the window started by itself, as after a plug-in.
+    void RunStartupSequence() {
         ASSERT_NE(form.Link().MeasData(), nullptr);
+        consumed_ = 0;  // a new link: the instrument counts its samples afresh
         for (int tick = 0; tick < 200 && !form.Link().MeasData()->initDone; ++tick) {
             timers.Tick();
             ASSERT_TRUE(instrument.WaitForIdleReader(kPatience));

@@ -128,12 +128,13 @@ const std::vector<LinkFault> kLinkFaults = {
      "",
      false,
      false},
+    // Pulled off the bus: a lost connection, which a new plug-in ends.
     {"unplug",
      [](test::WindowHarness& h) { h.instrument.Unplug(); },
-     {{kDataError, "WARNING"}, {"Error WinUsb_ReadPipe in UnitUSB", "WARNING"}},
+     {},
      "missing/run.txt",
      true,
-     true},
+     false},
 };
 
 TEST(WindowFaultTest, LinkFaultsShowTheirMessageKeepPollingAndRescueEveryDataSet) {

@@ -169,6 +169,15 @@ void EmulatedUsbInstrument::Unplug() {
     umockdev_testbed_uevent(testbed_, syspath_.c_str(), "remove");
 }
 
+void EmulatedUsbInstrument::Announce() {
+    umockdev_testbed_uevent(testbed_, syspath_.c_str(), "add");
+}
+
+int EmulatedUsbInstrument::Requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
 int64_t EmulatedUsbInstrument::LostPackets() const {
     std::lock_guard lock(mutex_);
     return lost_;
@@ -200,6 +209,7 @@ int EmulatedUsbInstrument::HandleIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* 
 
 bool EmulatedUsbInstrument::Handle(UMockdevIoctlClient* client) {
     std::lock_guard lock(mutex_);
+    ++requests_;
     Pump();
     switch (umockdev_ioctl_client_get_request(client)) {
         case USBDEVFS_GET_CAPABILITIES: {

@@ -57,6 +57,10 @@ class EmulatedUsbInstrument {
     void SetHeldByOther(bool held);
     // Pending requests end with "no device", then the bus reports the removal.
     void Unplug();
+    // The bus reports the device's arrival, as the kernel does once it is plugged in.
+    void Announce();
+    // Requests that reached the device node: an open asks for its capabilities first.
+    int Requests() const;
     // RealTime pacing: packets the device had to drop, once streaming, because no
     // read took them in time.
     int64_t LostPackets() const;
@@ -99,6 +103,7 @@ class EmulatedUsbInstrument {
     std::chrono::milliseconds clock_{0};
     bool heldByOther_ = false;
     bool gone_ = false;
+    int requests_ = 0;
     std::deque<Urb> pending_;
     std::deque<Urb> ready_;
     int64_t lost_ = 0;

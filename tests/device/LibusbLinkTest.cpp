@@ -254,14 +254,13 @@ TEST_F(LibusbThreadsTest, UnplugWhileStreamingEndsBothThreads) {
         }
         return link.CommandThread()->Finished() && link.MeasuringThread()->Finished();
     }));
-    // The stream read under way fails: the data error, save and end of the program.
-    ASSERT_EQ(events.DataErrors().size(), 1u);
-    EXPECT_EQ(events.DataErrors()[0].caption, "WARNING");
-    EXPECT_TRUE(events.DataErrors()[0].exitAfterSave);
-    // The next reply read cannot even start.
-    const std::vector<test::ShownMessage> shown = {{"Error WinUsb_ReadPipe in UnitUSB", "WARNING"}};
-    EXPECT_EQ(messages.Shown(), shown);
+    // Both pipes find it gone: reported once, as no data error and without a message,
+    // so that the program watches for it instead of ending.
+    EXPECT_EQ(events.Unplugged(), 1);
+    EXPECT_TRUE(events.DataErrors().empty());
+    EXPECT_TRUE(messages.Shown().empty());
     link.Protocol().SendCommand(command::kGetFirmware);  // refused, no crash
+    EXPECT_EQ(events.Unplugged(), 1);
 }
 
 // The stop cancels the reply read and the stream reads waiting in the device: no data

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -64,6 +65,8 @@ class RecordingLinkEvents final : public LinkEvents {
         std::lock_guard lock(mutex_);
         dataErrors_.push_back(notice);
     }
+    void InstrumentUnplugged() override { ++unplugged_; }
+    int Unplugged() const { return unplugged_.load(); }
     std::vector<std::string> Firmware() const {
         std::lock_guard lock(mutex_);
         return firmware_;
@@ -82,6 +85,7 @@ class RecordingLinkEvents final : public LinkEvents {
     std::vector<std::string> firmware_;
     std::vector<std::string> deviceErrors_;
     std::vector<DataErrorNotice> dataErrors_;
+    std::atomic<int> unplugged_{0};
 };
 
 }  // namespace vx::test

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "base/PostToUiThread.h"
+#include "base/Timer.h"
+#include "device/UsbBackend.h"
+
+namespace vx {
+
+// Looks out for the instrument while there is no link: on the system's hot-plug
+// notices where the backend has them, else every two seconds. A look lists the
+// devices that look like the instrument, which opens none of them, and reports a
+// device that was not there at the look before. All on the user-interface thread.
+class InstrumentWatch {
+  public:
+    static constexpr int kLookIntervalMs = 2000;
+
+    InstrumentWatch(UsbBackend& backend, TimerFactory& timers, PostToUiThread postToUi);
+    ~InstrumentWatch();
+    InstrumentWatch(const InstrumentWatch&) = delete;
+    InstrumentWatch& operator=(const InstrumentWatch&) = delete;
+
+    // The devices there now are no news; arrived runs when a new one appears, and the
+    // watch goes on until Stop.
+    void Start(std::function<void()> arrived);
+    void Stop();
+    bool Watching() const { return arrived_ != nullptr; }
+    // Watching on hot-plug notices rather than by looking every two seconds.
+    bool OnNotices() const { return notices_ != nullptr; }
+
+  private:
+    void Look();
+
+    UsbBackend& backend_;
+    const PostToUiThread postToUi_;
+    std::function<void()> arrived_;
+    std::set<std::string> seen_;
+    std::unique_ptr<ArrivalNotices> notices_;
+    std::unique_ptr<Timer> lookTimer_;
+    // Notices posted before a Stop find the watch of their own Start ended.
+    std::shared_ptr<int> generation_ = std::make_shared<int>(0);
+};
+
+}  // namespace vx

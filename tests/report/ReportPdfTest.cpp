@@ -3,6 +3,8 @@
 
 #include <QApplication>
 
+#include <fmt/format.h>
+
 #include <sstream>
 
 #include "report/ReportFile.h"
@@ -24,8 +26,7 @@ void EnsureApplication() {
 
 TableRow Row(int n) {
     const std::string value = " " + std::to_string(10 + n) + ".5" + std::to_string(n % 10);
-    char ms[4];
-    std::snprintf(ms, sizeof ms, "%03d", (n * 37) % 1000);
+    const std::string ms = fmt::format("{:03}", (n * 37) % 1000);
     return {std::to_string(n), "08.12.2026", "14:03:27", ms,   value,
             "  9.00",          value,        "  9.50",   value};
 }

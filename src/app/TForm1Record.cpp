@@ -57,7 +57,7 @@ bool TForm1::StartRecording() {
         return false;
     }
     recordingFailed_ = false;
-    recordingStatus_.clear();
+    ErrorString->clear();  // what it said belongs to the runs before
     ShowRecordingStatus(false);
     return true;
 }

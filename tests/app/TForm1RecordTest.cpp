@@ -212,5 +212,28 @@ TEST_F(WindowRecordTest, FailedWriteIsSaidOnceAndTheRunGoesOn) {
     EXPECT_EQ(form.Link().MeasData()->dataList.DataSetCount(), 3000);
 }
 
+// A lost connection ends the run: the recording is closed with every data set and the
+// message says where it is.
+TEST_F(WindowRecordTest, LostConnectionClosesTheRecordingAndSaysWhereItIs) {
+    StartUpRecordingInto(harness.temp.Path() / "runs");
+    form.StartClick();
+    ASSERT_NE(form.Recording(), nullptr);
+    const std::string path = form.Recording()->Path();
+    harness.Poll(300);
+    harness.instrument.LoseConnection();
+    harness.Poll(100);
+    ASSERT_TRUE(PollUntilRecordingEnded());
+    const int64_t dataSets = static_cast<int64_t>(Lines(test::ReadBytes(path)).size()) - 1;
+    EXPECT_GE(dataSets, 300);
+    // Beside the rescue file's message.
+    const std::vector<ShownMessage> told = MessagesWith("INFORMATION");
+    EXPECT_EQ(std::count(told.begin(), told.end(),
+                         ShownMessage{"The run is recorded in " + path + ". The file holds " +
+                                          std::to_string(dataSets) + " data sets.",
+                                      "INFORMATION"}),
+              1);
+    EXPECT_FALSE(form.Link().MeasData()->autoMode);
+}
+
 }  // namespace
 }  // namespace vx

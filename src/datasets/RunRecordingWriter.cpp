@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace vx {
 
@@ -29,17 +30,17 @@ void RunRecordingWriter::Hand(Piece piece) {
     if (!backlog_.bytes.empty()) {
         backlog_.bytes += piece.bytes;
         backlog_.dataLines += piece.dataLines;
-        piece = std::move(backlog_);
-        backlog_ = {};
+        piece = std::exchange(backlog_, Piece{});
     }
     if (piece.bytes.empty()) {
         return;
     }
-    if (queue_.Push(std::move(piece))) {
+    // Only this thread pushes, so a free place stays free until the push.
+    if (queue_.WriteAvailable() > 0) {
+        queue_.Push(std::move(piece));
         wake_.release();
         return;
     }
-    // Push leaves a piece it does not take as it was.
     backlog_ = std::move(piece);
     if (backlog_.bytes.size() > kBacklogLimit) {
         backlogFailure_ = "the disk does not keep up with the run";
@@ -48,12 +49,11 @@ void RunRecordingWriter::Hand(Piece piece) {
 }
 
 void RunRecordingWriter::Finish() {
-    if (!backlog_.bytes.empty() && queue_.Push(std::move(backlog_))) {
-        backlog_ = {};
+    if (finishing_.load(std::memory_order_relaxed)) {
+        return;
     }
-    if (!backlog_.bytes.empty() && !backlogFailure_) {
-        backlogFailure_ = "the disk does not keep up with the run";
-    }
+    // The writer takes what waits here once the queue is empty.
+    lastPiece_ = std::exchange(backlog_, Piece{});
     finishing_.store(true, std::memory_order_release);
     wake_.release();
 }
@@ -87,6 +87,11 @@ void RunRecordingWriter::Run() {
             unsynced = true;
         }
         const bool finishing = finishing_.load(std::memory_order_acquire);
+        if (ok && finishing && queue_.ReadAvailable() == 0 && !lastPiece_.bytes.empty()) {
+            ok = Write(lastPiece_);
+            lastPiece_ = {};
+            unsynced = true;
+        }
         if (ok && unsynced && (finishing || Clock::now() - lastSync >= syncInterval_)) {
             ok = Sync();
             lastSync = Clock::now();

@@ -43,7 +43,8 @@ class RunRecordingWriter {
     RunRecordingWriter& operator=(const RunRecordingWriter&) = delete;
 
     // Hand-on side: one thread, never waits. While the queue is full pieces wait here
-    // for the next hand-on; beyond kBacklogLimit the recording stops with a reason.
+    // for the next hand-on (or Finish); beyond kBacklogLimit the recording stops with a
+    // reason.
     void Hand(Piece piece);
     // No more pieces: the writer writes the rest, syncs, and ends.
     void Finish();
@@ -75,6 +76,8 @@ class RunRecordingWriter {
     std::atomic<bool> failed_{false};
     // Hand-on side.
     Piece backlog_;
+    // What waited in backlog_ at Finish; handed over with finishing_.
+    Piece lastPiece_;
     std::optional<std::string> backlogFailure_;
     // Writer side: where the last complete line ends.
     int64_t complete_ = 0;

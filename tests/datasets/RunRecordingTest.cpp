@@ -227,5 +227,36 @@ TEST(RunRecordingTest, RefusedNamesAndFolderNames) {
     EXPECT_EQ(failure, "No such file or directory");
 }
 
+// A disk that stops taking lines: the writer stalls (on a pipe nobody reads yet), the
+// queue fills, and further pieces wait with the hand-on side, which never waits
+// itself. Once the disk takes lines again every piece arrives, in order.
+TEST(RunRecordingWriterTest, FullQueueKeepsEveryPieceInOrder) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    // Synced only at the end, which a pipe refuses: the bytes are out by then.
+    RunRecordingWriter writer(ends[1], 1h);
+    std::string expected;
+    const int pieces = static_cast<int>(RunRecordingWriter::kQueueSlots) * 2;
+    for (int k = 0; k < pieces; ++k) {
+        std::string bytes = std::to_string(k) + std::string(1000, 'x') + "\r\n";
+        expected += bytes;
+        writer.Hand({std::move(bytes), 1});
+    }
+    writer.Finish();
+    std::string received;
+    std::thread reader([&] {
+        char buffer[65536];
+        for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) > 0;) {
+            received.append(buffer, static_cast<size_t>(n));
+        }
+    });
+    writer.Close();  // closes the pipe's writing end: the reader meets its end
+    reader.join();
+    close(ends[0]);
+    EXPECT_EQ(received.size(), expected.size());
+    EXPECT_TRUE(received == expected);
+    EXPECT_EQ(writer.DataLinesWritten(), pieces);
+}
+
 }  // namespace
 }  // namespace vx

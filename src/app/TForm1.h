@@ -223,11 +223,12 @@ class TForm1 : public QWidget, public TForm1Controls, private LinkEvents, privat
     // At "ST&ART AUTO", when runs are recorded: the file of the run, from the folder
     // setting or the save dialog; false when the run must not start (no file).
     bool StartRecording();
-    // At every poll: a failed write said once, the status line, the end once the rest
-    // of the file is on the disk.
+    // At every poll: the status line, and the end once the rest of the file is on the
+    // disk or a write has failed.
     void FollowRecording(const TMeasData& meas);
     void ShowRecordingStatus(bool overwriting);
-    // Closes the file, waiting for the rest to be written, and says where the run is.
+    // Closes the file, waiting for the rest to be written, and says where the run is
+    // or why the recording stopped early.
     void EndRecording();
     // The rescue file of the data sets, written the moment a data error or a lost
     // connection forces a save, before anything waits for the user.
@@ -293,8 +294,6 @@ class TForm1 : public QWidget, public TForm1Controls, private LinkEvents, privat
     bool wrapNoticed_ = false;
     static constexpr const char* kOldestOverwritten = "The oldest data sets are being overwritten";
     std::unique_ptr<RunRecording> recording_;
-    // The recording's failure has been told; the run goes on without it.
-    bool recordingFailed_ = false;
     // The status text the recording put into the status line last.
     QString recordingStatus_;
     // The names last chosen in the save, the open and the workbook dialog.

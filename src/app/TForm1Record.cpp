@@ -56,7 +56,6 @@ bool TForm1::StartRecording() {
             WithValue("The run cannot be recorded in %1", path) + ": " + failure, "Error");
         return false;
     }
-    recordingFailed_ = false;
     ErrorString->clear();  // what it said belongs to the runs before
     ShowRecordingStatus(false);
     return true;
@@ -79,20 +78,14 @@ void TForm1::FollowRecording(const TMeasData& meas) {
     if (recording_ == nullptr) {
         return;
     }
-    if (const std::optional<std::string> failure = recording_->Failure();
-        failure && !recordingFailed_) {
-        recordingFailed_ = true;  // said once; the run goes on without it
+    // A failed recording ends at once, the run goes on without it.
+    const bool failed = recording_->Failure().has_value();
+    if (failed) {
         recording_->Finish();
-        services_.messages.Show(
-            WithValue("The recording of the run in %1 has stopped", recording_->Path()) + ": " +
-                *failure + ". " +
-                WithValue("The file holds the first %1 data sets.",
-                          std::to_string(recording_->Written())),
-            "Error");
     }
     if (recording_->Ended()) {
         EndRecording();
-    } else if (!recordingFailed_ && meas.autoMode) {
+    } else if (!failed && meas.autoMode) {
         ShowRecordingStatus(meas.dataList.IsDataWrapped());
     }
 }
@@ -105,11 +98,16 @@ void TForm1::EndRecording() {
     if (ErrorString->text() == recordingStatus_) {
         ErrorString->clear();
     }
-    if (!recordingFailed_ && !closed_) {
+    const std::string dataSets = std::to_string(recording_->Written());
+    if (const std::optional<std::string> failure = recording_->Failure(); failure && !closed_) {
         services_.messages.Show(
-            WithValue("The run is recorded in %1.", recording_->Path()) + " " +
-                WithValue("The file holds %1 data sets.", std::to_string(recording_->Written())),
-            "INFORMATION");
+            WithValue("The recording of the run in %1 has stopped", recording_->Path()) + ": " +
+                *failure + ". " + WithValue("The file holds the first %1 data sets.", dataSets),
+            "Error");
+    } else if (!closed_) {
+        services_.messages.Show(WithValue("The run is recorded in %1.", recording_->Path()) + " " +
+                                    WithValue("The file holds %1 data sets.", dataSets),
+                                "INFORMATION");
     }
     recording_.reset();
 }

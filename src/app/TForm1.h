@@ -24,6 +24,7 @@
 #include "datasets/DataSetTable.h"
 #include "datasets/DataSetTableModel.h"
 #include "datasets/RescueFile.h"
+#include "datasets/RunRecording.h"
 #include "device/InstrumentWatch.h"
 #include "judging/StatisticsRows.h"
 #include "judging/ToleranceLimits.h"
@@ -164,6 +165,10 @@ class TForm1 : public QWidget, public TForm1Controls, private LinkEvents, privat
     QAction* saveReportAction = nullptr;
     QAction* printReportAction = nullptr;
     QAction* workbookAction = nullptr;
+    // "Record runs to disk": automatic runs are written to a file while they run.
+    QAction* recordRunsAction = nullptr;
+    // The recording of the automatic run, while it runs and until its file is closed.
+    const RunRecording* Recording() const { return recording_.get(); }
     JudgingPanel* judgingPanel = nullptr;
     // The table's context menu.
     QMenu* tableMenu = nullptr;
@@ -219,6 +224,17 @@ class TForm1 : public QWidget, public TForm1Controls, private LinkEvents, privat
     std::vector<std::pair<std::string, std::string>> MeasurementFacts();
     // The table's rows of the listed data sets, without the blank rows between.
     std::vector<TableRow> ListedTableRows() const;
+    QAction* CreateRecordRunsAction();
+    // At "ST&ART AUTO", when runs are recorded: the file of the run, from the folder
+    // setting or the save dialog; false when the run must not start (no file).
+    bool StartRecording();
+    // At every poll: the status line, and the end once the rest of the file is on the
+    // disk or a write has failed.
+    void FollowRecording(const TMeasData& meas);
+    void ShowRecordingStatus(bool overwriting);
+    // Closes the file, waiting for the rest to be written, and says where the run is
+    // or why the recording stopped early.
+    void EndRecording();
     // The rescue file of the data sets, written the moment a data error or a lost
     // connection forces a save, before anything waits for the user.
     RescueOutcome WriteRescue();
@@ -286,6 +302,9 @@ class TForm1 : public QWidget, public TForm1Controls, private LinkEvents, privat
     // The store was seen overwriting its oldest data sets at the last poll.
     bool wrapNoticed_ = false;
     static constexpr const char* kOldestOverwritten = "The oldest data sets are being overwritten";
+    std::unique_ptr<RunRecording> recording_;
+    // The status text the recording put into the status line last.
+    QString recordingStatus_;
     // The names last chosen in the save, the open and the workbook dialog.
     std::string lastSaveName_;
     std::string lastOpenName_;

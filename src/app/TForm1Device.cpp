@@ -83,7 +83,12 @@ void TForm1::TimerGetMeasTimer() {
         return;
     }
     const auto newSamples = static_cast<int32_t>(meas->ring.ReadAvailable());
+    const int64_t recordedBefore = processor_.recordedCount;
     const bool recorded = processor_.ProcessSamples(*meas);
+    // Taken now, before later polls can overwrite them in the store.
+    if (recording_ != nullptr) {
+        recording_->Take(meas->dataList, processor_.recordedCount - recordedBefore);
+    }
 
     const std::string unit = " " + link_.Protocol().Parameters().unitText;
     meas300->setText(Text(meas->meanText + unit));
@@ -95,8 +100,8 @@ void TForm1::TimerGetMeasTimer() {
 
     const DataSetStore& dataSets = meas->dataList;
     // From here on a full store overwrites its oldest data sets: said once, when it
-    // starts.
-    if (dataSets.IsDataWrapped() && !wrapNoticed_) {
+    // starts (a recording's status says that its file holds them).
+    if (dataSets.IsDataWrapped() && !wrapNoticed_ && recording_ == nullptr) {
         ShowStatus(kOldestOverwritten);
     }
     wrapNoticed_ = dataSets.IsDataWrapped();
@@ -127,6 +132,7 @@ void TForm1::TimerGetMeasTimer() {
         }
     }
     WatchStream(*meas, newSamples);
+    FollowRecording(*meas);
 
     LabelOverflow->setVisible(processor_.overloadHold > 0);
     TolvikCompany->setText(Text(processor_.meanOfMeansText));
@@ -199,6 +205,7 @@ void TForm1::interface_offClick() {
     link_.Protocol().linkActive = false;
     TimerGetMeas->stop();
     link_.Stop();
+    EndRecording();
 }
 
 void TForm1::FormClose() {

@@ -44,8 +44,9 @@ void TForm1::CreateJudging() {
     saveReportAction = command(Qt::CTRL | Qt::Key_R, [this] { SaveReportClick(); });
     printReportAction = command(Qt::CTRL | Qt::Key_P, [this] { PrintReportClick(); });
     workbookAction = command(Qt::CTRL | Qt::SHIFT | Qt::Key_X, [this] { ExportWorkbookClick(); });
-    judgingActions_ = {limitsAction,     statisticsAction,  copyStatisticsAction,
-                       saveReportAction, printReportAction, workbookAction};
+    recordRunsAction = CreateRecordRunsAction();
+    judgingActions_ = {limitsAction,      statisticsAction, copyStatisticsAction, saveReportAction,
+                       printReportAction, workbookAction,   recordRunsAction};
     for (QAction* action : judgingActions_) {
         action->setShortcutVisibleInContextMenu(true);
         addAction(action);  // window-wide shortcuts
@@ -101,6 +102,8 @@ void TForm1::NameJudging(const std::function<std::string(const std::string&)>& t
     printReportAction->setIconText(Q(translate("Print...")));
     workbookAction->setText(Q(translate("Export Excel workbook...")));
     workbookAction->setIconText(Q(translate("Workbook...")));
+    recordRunsAction->setText(Q(translate("Record runs to disk")));
+    recordRunsAction->setIconText(Q(translate("Record runs")));
     outsideMarks_ = {RowMark{"▼", Q(translate("Below the lower limit")), kOutsideRowColour},
                      RowMark{"▲", Q(translate("Above the upper limit")), kOutsideRowColour}};
     verdictTexts_ = {Q(translate("OK")), Q(translate("▼ LOW")), Q(translate("▲ HIGH"))};

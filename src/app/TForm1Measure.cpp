@@ -108,7 +108,7 @@ void TForm1::ClearDataSets() {
 }
 
 void TForm1::StartClick() {
-    if (!link_.Protocol().linkActive || !ConfirmDiscardUnsaved()) {
+    if (!link_.Protocol().linkActive || !ConfirmDiscardUnsaved() || !StartRecording()) {
         return;
     }
     ClearDataSets();
@@ -120,6 +120,10 @@ void TForm1::StopClick() {
     ApplyControlState(ControlState::AutoRunStopped, *this);
     if (link_.Protocol().linkActive) {
         link_.MeasData()->autoMode = false;
+    }
+    // The poll tells where the run is once the rest of its file is on the disk.
+    if (recording_ != nullptr) {
+        recording_->Finish();
     }
     // The next poll lists the run's data sets and clears this text.
     ShowStatus("BUSY by Calculation");

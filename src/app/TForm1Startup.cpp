@@ -76,6 +76,7 @@ void TForm1::FormShow() {
         FitLiveValues();
         TranslateComponents();
         ApplyLimits();
+        recordRunsAction->setChecked(s.RecordRuns);
     }
     setWindowTitle(windowTitle() + " (Version: " + QString::fromStdString(GetVersionText()) + ")");
     s.startupDone = true;

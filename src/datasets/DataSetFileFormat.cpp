@@ -5,7 +5,7 @@
 
 namespace vx {
 
-std::string FormatDataLine(int count, const tDataListArray& record) {
+std::string FormatDataLine(int64_t count, const tDataListArray& record) {
     std::string line = std::to_string(count + 1);
     for (std::string tDataListArray::*text : kRecordTexts) {
         line += '\t';

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,7 @@ namespace vx {
 // here; EncodeDataLines makes the file's bytes.
 
 // The line of a data set, numbered count + 1.
-std::string FormatDataLine(int count, const tDataListArray& record);
+std::string FormatDataLine(int64_t count, const tDataListArray& record);
 
 // Empties `lines`, then adds the header and the data lines, oldest data set first.
 // Without a measurement object there is only the header.

@@ -36,12 +36,23 @@ void DataSetTable::AddBlankLine() {
     Append({});
 }
 
+std::array<std::string, kTableColumns> HeaderCaptions(const std::string& unitText) {
+    return {"Number",
+            "[Date]",
+            "[Time]",
+            "[Diff] = ms",
+            "[Value] = " + unitText,
+            "[Min] = " + unitText,
+            "[Max] = " + unitText,
+            "[MinFilt] = " + unitText,
+            "[MaxFilt] = " + unitText};
+}
+
 void DataSetTable::BuildHeader(const std::string& unitText, int graficMode) {
-    const std::string valueHeading = "[Value] = " + unitText;
-    chart_.SetLeftAxisTitle(valueHeading);
+    const std::array<std::string, kTableColumns> captions = HeaderCaptions(unitText);
+    chart_.SetLeftAxisTitle(captions[4]);
     chart_.SetBottomAxis(BottomAxisFor(graficMode));
-    rows_.SetCaptions(3, {"[Diff] = ms", valueHeading, "[Min] = " + unitText, "[Max] = " + unitText,
-                          "[MinFilt] = " + unitText, "[MaxFilt] = " + unitText});
+    rows_.SetCaptions(3, {captions.begin() + 3, captions.end()});
 }
 
 void DataSetTable::TakeFileCaptions(const std::vector<std::string>& captions) {

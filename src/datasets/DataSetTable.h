@@ -15,6 +15,9 @@
 
 namespace vx {
 
+// The table's column captions for data sets measured with an instrument of this unit.
+std::array<std::string, kTableColumns> HeaderCaptions(const std::string& unitText);
+
 // Lists data sets: one table row per data set, and its values as chart points in the
 // series whose check boxes are ticked at that moment. Recorded and loaded data sets
 // take the same way; each brings its own row caption and place on the bottom axis.

@@ -57,6 +57,10 @@ struct Settings {
     // "." as its decimal mark; empty for none (the judging of data sets reads them).
     std::string LowerLimit;
     std::string UpperLimit;
+    // Automatic runs are written to a data-set file while they run, into RecordFolder
+    // (named by the run's start) or, when it is empty, a file the user chooses.
+    bool RecordRuns = false;
+    std::string RecordFolder;
 
     // Settings come from and go to the working directory's settings file: the program
     // was not started in its install folder. Decided once by LoadSettings.

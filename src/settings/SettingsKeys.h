@@ -96,6 +96,8 @@ inline constexpr std::array kSettingsKeys = {
     SettingsKey{"UsbId", TextSetting{&Settings::UsbId, ""}},
     SettingsKey{"LowerLimit", TextSetting{&Settings::LowerLimit, ""}},
     SettingsKey{"UpperLimit", TextSetting{&Settings::UpperLimit, ""}},
+    SettingsKey{"RecordRuns", FlagSetting{&Settings::RecordRuns, false}},
+    SettingsKey{"RecordFolder", TextSetting{&Settings::RecordFolder, ""}},
 };
 
 // Reads every key of the table from section Config of file, each with its default;

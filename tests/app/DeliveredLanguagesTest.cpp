@@ -11,6 +11,7 @@
 
 #include "app/GuiTestSupport.h"
 #include "app/LimitsEntry.h"
+#include "support/FileSizeLimit.h"
 #include "support/StoreIndex.h"
 
 namespace vx {
@@ -106,6 +107,53 @@ void AskTheQuestions(test::WindowHarness& harness) {
     form.ClrAll->click();
 }
 
+// Polls until the recording of the run has ended, its file closed.
+void PollUntilRecordingEnded(test::WindowHarness& harness) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (harness.form.Recording() != nullptr) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+        harness.form.TimerGetMeasTimer();
+        std::this_thread::yield();
+    }
+}
+
+// Records automatic runs: into a file that cannot be made, one that the store
+// overwrites under, whose write fails (a file-size limit far above the language
+// file's), and one that ends well.
+void RecordRuns(test::WindowHarness& harness) {
+    TForm1& form = harness.form;
+    form.recordRunsAction->trigger();
+    form.ComboBoxSampleRateChange(0);
+    const std::string run = (harness.temp.Path() / "run.txt").string();
+    harness.dialogs.saveAnswers = {(harness.temp.Path() / "missing/run.txt").string(), run, run};
+    harness.dialogs.replaceAnswers = {true};
+    harness.discardAnswers = {DiscardAnswer::Discard, DiscardAnswer::Discard,
+                              DiscardAnswer::Discard};
+    form.StartClick();
+    form.StartClick();
+    ASSERT_NE(form.Recording(), nullptr);
+    harness.Poll(100);
+    test::SetNewest(form.Link().MeasData()->dataList, 1, true);
+    {
+        const test::FileSizeLimit limit(64 * 1024);
+        harness.Stream(2000);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (form.Recording() != nullptr && form.Recording()->Failure() == std::nullopt) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+            std::this_thread::yield();
+        }
+    }
+    harness.Poll(0);  // said
+    form.StopClick();
+    PollUntilRecordingEnded(harness);
+    harness.Poll(0);  // listed
+    form.StartClick();
+    harness.Poll(100);
+    form.StopClick();
+    PollUntilRecordingEnded(harness);
+    harness.Poll(0);
+}
+
 // Shows the judging panel without limits and with them, over a file with a text that is
 // no number, after the limits dialog refused what it cannot take.
 void UseTheJudging(test::WindowHarness& harness) {
@@ -163,6 +211,7 @@ WindowRun StartInLanguage(int index, bool instrumentPresent) {
     if (instrumentPresent) {
         ShowInstrumentFaults(harness);
         AskTheQuestions(harness);
+        RecordRuns(harness);
         LoseConnection(harness);
     }
     UseTheJudging(harness);

@@ -256,7 +256,8 @@ TEST_F(WindowJudgingTest, MenuAndShortcutsReachTheCommands) {
                            {"Copy statistics", "Ctrl+Shift+T"},
                            {"Save test report as PDF...", "Ctrl+R"},
                            {"Print test report...", "Ctrl+P"},
-                           {"Export Excel workbook...", "Ctrl+Shift+X"}}));
+                           {"Export Excel workbook...", "Ctrl+Shift+X"},
+                           {"Record runs to disk", ""}}));
     // The chart's menu ends with the same commands.
     const QList<QAction*> chartEntries = form.ChartMenu()->actions();
     EXPECT_EQ(chartEntries.mid(chartEntries.size() - form.tableMenu->actions().size()),

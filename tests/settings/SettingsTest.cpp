@@ -60,6 +60,8 @@ const KeyCase kKeyCases[] = {
     {"UsbId", &Settings::UsbId, "", "16c0:05dc", "16c0:05dc"},
     {"LowerLimit", &Settings::LowerLimit, "", "480,5", "480,5"},
     {"UpperLimit", &Settings::UpperLimit, "", "520.25", "520.25"},
+    {"RecordRuns", &Settings::RecordRuns, "0", "1", "1"},
+    {"RecordFolder", &Settings::RecordFolder, "", "/srv/bench/runs", "/srv/bench/runs"},
 };
 
 // A setting's value as the settings file holds it.

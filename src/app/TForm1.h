@@ -61,8 +61,9 @@ class TForm1 : public QWidget, public TForm1Controls, private LinkEvents, privat
     void TimerGetMeasTimer();
     void interface_offClick();
     // Without a link the window watches for the instrument; when it appears, this starts
-    // a new link as start-up does, over the data sets the window holds.
-    void InstrumentArrived();
+    // a new link as start-up does, over the data sets the window holds; false when the
+    // device could not be opened.
+    bool InstrumentArrived();
     const InstrumentWatch& ArrivalWatch() const { return arrivalWatch_; }
     // Says what to do while the window watches: plug the instrument in.
     QLabel* PlugInHint = nullptr;
@@ -275,7 +276,10 @@ class TForm1 : public QWidget, public TForm1Controls, private LinkEvents, privat
     void DataErrorOccurred(const DataErrorNotice& notice) override;
     void InstrumentUnplugged() override;
     void CreatePlugInHint();
-    void WatchForInstrument();
+    // Watches for a device not among `known` (by default those there now).
+    void WatchForInstrument(std::optional<std::vector<std::string>> known = std::nullopt);
+    // The devices that looked like the instrument when the connection was lost.
+    std::vector<std::string> devicesAtLoss_;
     // ProcessingHost.
     void ConnectionLost() override;
     void TypeText(const std::string& text) override;

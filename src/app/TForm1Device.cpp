@@ -128,7 +128,7 @@ void TForm1::TimerGetMeasTimer() {
             StopClick();  // the rebuild of the table after it saves and watches
         } else {
             ForcedSave(WriteRescue());
-            WatchForInstrument();
+            WatchForInstrument(devicesAtLoss_);
         }
     }
     WatchStream(*meas, newSamples);
@@ -165,7 +165,7 @@ void TForm1::RebuildTable(TMeasData& meas) {
     ApplyControlState(ControlState::AutoRunEnded, *this);
     if (meas.connectionLost) {
         ForcedSave(WriteRescue());
-        WatchForInstrument();
+        WatchForInstrument(devicesAtLoss_);
     }
 }
 
@@ -292,6 +292,8 @@ void TForm1::DataErrorOccurred(const DataErrorNotice& notice) {
 
 // What the sample processing reaches in the window.
 void TForm1::ConnectionLost() {
+    // An instrument plugged in again while the save dialog waits is news to the watch.
+    devicesAtLoss_ = arrivalWatch_.Present();
     ShowStatus("No connection to Device");
     SetZemlometerKeys(false);
 }

@@ -14,25 +14,27 @@ InstrumentWatch::~InstrumentWatch() {
     Stop();
 }
 
-void InstrumentWatch::Start(std::function<void()> arrived) {
+void InstrumentWatch::Start(std::function<bool()> arrived,
+                            std::optional<std::vector<std::string>> known) {
     Stop();
     arrived_ = std::move(arrived);
-    // Notices first: a device that comes while the bus is listed is then not missed.
-    std::weak_ptr<int> generation = generation_;
-    const int current = *generation_;
-    notices_ = backend_.NotifyArrivals([this, generation, current, post = postToUi_] {
-        post([this, generation, current] {
-            const std::shared_ptr<int> alive = generation.lock();
-            if (alive != nullptr && *alive == current) {
-                Look();
-            }
-        });
-    });
-    const std::vector<std::string> now = backend_.InstrumentLookalikes();
-    seen_ = {now.begin(), now.end()};
-    if (notices_ == nullptr) {
-        lookTimer_->Start(kLookIntervalMs);
+    notices_ = backend_.NotifyArrivals([post = postToUi_, look = GuardedLook()] { post(look); });
+    if (!known) {
+        known = backend_.InstrumentLookalikes();
     }
+    seen_ = {known->begin(), known->end()};
+    // Also with notices: a device that could not be taken is tried again.
+    lookTimer_->Start(kLookIntervalMs);
+    postToUi_(GuardedLook());
+}
+
+std::function<void()> InstrumentWatch::GuardedLook() {
+    return [this, generation = std::weak_ptr<int>(generation_), current = *generation_] {
+        const std::shared_ptr<int> alive = generation.lock();
+        if (alive != nullptr && *alive == current) {
+            Look();
+        }
+    };
 }
 
 void InstrumentWatch::Stop() {
@@ -48,16 +50,23 @@ void InstrumentWatch::Look() {
         return;
     }
     const std::vector<std::string> now = backend_.InstrumentLookalikes();
-    bool news = false;
+    std::vector<std::string> news;
     for (const std::string& key : now) {
-        news |= !seen_.contains(key);
+        if (!seen_.contains(key)) {
+            news.push_back(key);
+        }
     }
     // A device that left and comes back under its old key is news again.
     seen_ = {now.begin(), now.end()};
-    if (news) {
-        // It may stop the watch, which lets go of arrived_.
-        const std::function<void()> arrived = arrived_;
-        arrived();
+    if (news.empty()) {
+        return;
+    }
+    // It may stop the watch, which lets go of arrived_.
+    const std::function<bool()> arrived = arrived_;
+    if (!arrived() && Watching()) {
+        for (const std::string& key : news) {
+            seen_.erase(key);
+        }
     }
 }
 

@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "base/PostToUiThread.h"
 #include "base/Timer.h"
@@ -12,7 +14,7 @@
 namespace vx {
 
 // Looks out for the instrument while there is no link: on the system's hot-plug
-// notices where the backend has them, else every two seconds. A look lists the
+// notices where the backend has them, and every two seconds. A look lists the
 // devices that look like the instrument, which opens none of them, and reports a
 // device that was not there at the look before. All on the user-interface thread.
 class InstrumentWatch {
@@ -24,9 +26,15 @@ class InstrumentWatch {
     InstrumentWatch(const InstrumentWatch&) = delete;
     InstrumentWatch& operator=(const InstrumentWatch&) = delete;
 
-    // The devices there now are no news; arrived runs when a new one appears, and the
-    // watch goes on until Stop.
-    void Start(std::function<void()> arrived);
+    // arrived runs when a device appears that is not among `known` (by default the
+    // devices there now), and says whether it took the device: one it could not take
+    // (not yet ready, held by another program) is tried again at the next look. The
+    // watch goes on until Stop. Devices that came after `known` was taken are looked
+    // for at once.
+    void Start(std::function<bool()> arrived,
+               std::optional<std::vector<std::string>> known = std::nullopt);
+    // The devices that look like the instrument now.
+    std::vector<std::string> Present() const { return backend_.InstrumentLookalikes(); }
     void Stop();
     bool Watching() const { return arrived_ != nullptr; }
     // Watching on hot-plug notices rather than by looking every two seconds.
@@ -34,10 +42,13 @@ class InstrumentWatch {
 
   private:
     void Look();
+    // A look for the user-interface thread that does nothing once this Start's watch
+    // has ended (stopped, or the watch destroyed).
+    std::function<void()> GuardedLook();
 
     UsbBackend& backend_;
     const PostToUiThread postToUi_;
-    std::function<void()> arrived_;
+    std::function<bool()> arrived_;
     std::set<std::string> seen_;
     std::unique_ptr<ArrivalNotices> notices_;
     std::unique_ptr<Timer> lookTimer_;

@@ -33,8 +33,8 @@ class DeviceLink final : private LinkGuard {
     bool Start(int32_t samplesPerValue, double startTime = NowAsDateTime());
 
     // The same for an instrument plugged in (again), with the device opened first: the
-    // new TMeasData takes over the data sets of the one before. False, with the link and
-    // TMeasData as they were, when no device could be opened.
+    // new TMeasData takes over the data sets of the one before. False, with the link
+    // stopped and the TMeasData as it was, when no device could be opened.
     bool Restart(int32_t samplesPerValue, double startTime = NowAsDateTime());
 
     // Refuses every further transfer and cancels those under way, waits for both

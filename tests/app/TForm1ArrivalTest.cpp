@@ -134,6 +134,30 @@ TEST(WindowArrivalTest, PluggedInAgainStartsANewLinkOverTheDataSetsHeld) {
     }
 }
 
+// Plugged in again while the save dialog after the loss waits: the watch that starts
+// once the dialog is closed takes it at once, though it was there before the watch.
+TEST(WindowArrivalTest, PluggedInAgainWhileTheSaveDialogWaitsIsStartedWhenItCloses) {
+    test::WindowHarness harness;
+    TForm1& form = harness.form;
+    form.show();
+    harness.StartUp();
+    harness.Poll(100);
+    form.ButtonSingleShot->click();
+    harness.Poll(200);
+    harness.dialogs.saveAnswers = {std::nullopt};
+    harness.dialogs.onSaveAsked = [&] { harness.instrument.PlugIn(); };
+    harness.instrument.Unplug();
+    PollUntilWatching(harness);
+    harness.messages.CloseAll();
+    QApplication::processEvents();  // the watch's first look
+    EXPECT_FALSE(form.ArrivalWatch().Watching());
+    EXPECT_TRUE(form.TimerInit2->isActive());
+    harness.RunStartupSequence();
+    EXPECT_EQ(Text(form.SerialSens), "SN500N-4711");
+    EXPECT_EQ(form.TableRows().Count(), 1);
+    harness.Close();
+}
+
 // No instrument at start: the window says what to do and looks every two seconds;
 // plugged in five seconds later, it is started by the next look, and a file loaded
 // meanwhile stays in the window.

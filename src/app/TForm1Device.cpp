@@ -100,11 +100,14 @@ void TForm1::TimerGetMeasTimer() {
 
     const DataSetStore& dataSets = meas->dataList;
     // From here on a full store overwrites its oldest data sets: said once, when it
-    // starts (a recording's status says that its file holds them).
-    if (dataSets.IsDataWrapped() && !wrapNoticed_ && recording_ == nullptr) {
-        ShowStatus(kOldestOverwritten);
+    // starts. While a recording runs its status says that the file holds them; one that
+    // ends early leaves the notice to be said.
+    if (recording_ == nullptr) {
+        if (dataSets.IsDataWrapped() && !wrapNoticed_) {
+            ShowStatus(kOldestOverwritten);
+        }
+        wrapNoticed_ = dataSets.IsDataWrapped();
     }
-    wrapNoticed_ = dataSets.IsDataWrapped();
     State->setText(QString("%1 / %2")
                        .arg(dataSets.GetDataIndex() < 0 ? 0 : dataSets.GetDataIndex() + 1)
                        .arg(dataSets.GetDataListSize()));

@@ -64,7 +64,10 @@ void RunRecordingWriter::Close() {
     }
     Finish();
     thread_.join();
-    close(fd_);
+    // Some file systems (NFS, quotas) report a failed write only here.
+    if (close(fd_) != 0 && !failed_.load(std::memory_order_acquire)) {
+        Fail(std::strerror(errno));
+    }
     fd_ = -1;
 }
 

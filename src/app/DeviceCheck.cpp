@@ -199,7 +199,7 @@ bool WaitForArrival(vx::UsbBackend& device, std::chrono::steady_clock::time_poin
     vx::ManualTimerFactory timers;
     vx::InstrumentWatch watch(device, timers, posted.Poster());
     bool arrived = false;
-    watch.Start([&] { return arrived = true; });
+    watch.Start([&] { arrived = true; });
     auto nextLook = std::chrono::steady_clock::now() +
                     std::chrono::milliseconds(vx::InstrumentWatch::kLookIntervalMs);
     while (!arrived && std::chrono::steady_clock::now() < deadline) {

@@ -61,9 +61,8 @@ class TForm1 : public QWidget, public TForm1Controls, private LinkEvents, privat
     void TimerGetMeasTimer();
     void interface_offClick();
     // Without a link the window watches for the instrument; when it appears, this starts
-    // a new link as start-up does, over the data sets the window holds; false when the
-    // device could not be opened.
-    bool InstrumentArrived();
+    // a new link as start-up does, over the data sets the window holds.
+    void InstrumentArrived();
     const InstrumentWatch& ArrivalWatch() const { return arrivalWatch_; }
     // Says what to do while the window watches: plug the instrument in.
     QLabel* PlugInHint = nullptr;

@@ -25,15 +25,15 @@ void TForm1::CreatePlugInHint() {
 }
 
 void TForm1::WatchForInstrument(std::optional<std::vector<std::string>> known) {
-    arrivalWatch_.Start([this] { return InstrumentArrived(); }, std::move(known));
+    arrivalWatch_.Start([this] { InstrumentArrived(); }, std::move(known));
     PlugInHint->show();
 }
 
-bool TForm1::InstrumentArrived() {
+void TForm1::InstrumentArrived() {
     // A device that looks like the instrument but is not, or one another program holds,
     // is not started: the window watches on.
     if (!link_.Restart(WindowSamples(store_.values.SampleRate))) {
-        return false;
+        return;
     }
     arrivalWatch_.Stop();
     PlugInHint->hide();
@@ -45,7 +45,6 @@ bool TForm1::InstrumentArrived() {
     TimerGetMeas->stop();
     TimerInit2->start();
     ApplyControlState(ControlState::InstrumentStarting, *this);
-    return true;
 }
 
 // From the thread whose transfer found the instrument gone: a lost connection, as

@@ -14,7 +14,7 @@ InstrumentWatch::~InstrumentWatch() {
     Stop();
 }
 
-void InstrumentWatch::Start(std::function<bool()> arrived,
+void InstrumentWatch::Start(std::function<void()> arrived,
                             std::optional<std::vector<std::string>> known) {
     Stop();
     arrived_ = std::move(arrived);
@@ -23,7 +23,6 @@ void InstrumentWatch::Start(std::function<bool()> arrived,
         known = backend_.InstrumentLookalikes();
     }
     seen_ = {known->begin(), known->end()};
-    // Also with notices: a device that could not be taken is tried again.
     lookTimer_->Start(kLookIntervalMs);
     postToUi_(GuardedLook());
 }
@@ -50,23 +49,18 @@ void InstrumentWatch::Look() {
         return;
     }
     const std::vector<std::string> now = backend_.InstrumentLookalikes();
-    std::vector<std::string> news;
+    bool news = false;
     for (const std::string& key : now) {
-        if (!seen_.contains(key)) {
-            news.push_back(key);
-        }
+        news |= !seen_.contains(key);
     }
-    // A device that left and comes back under its old key is news again.
+    // A device that left and comes back under its old key is news again. One that
+    // could not be opened is not tried again until then: opening it anew every look
+    // would repeat its message, or open a device that is not the instrument.
     seen_ = {now.begin(), now.end()};
-    if (news.empty()) {
-        return;
-    }
-    // It may stop the watch, which lets go of arrived_.
-    const std::function<bool()> arrived = arrived_;
-    if (!arrived() && Watching()) {
-        for (const std::string& key : news) {
-            seen_.erase(key);
-        }
+    if (news) {
+        // It may stop the watch, which lets go of arrived_.
+        const std::function<void()> arrived = arrived_;
+        arrived();
     }
 }
 

@@ -14,7 +14,8 @@
 namespace vx {
 
 // Looks out for the instrument while there is no link: on the system's hot-plug
-// notices where the backend has them, and every two seconds. A look lists the
+// notices where the backend has them, and every two seconds in any case (a look is
+// cheap, and a notice may come before the watch). A look lists the
 // devices that look like the instrument, which opens none of them, and reports a
 // device that was not there at the look before. All on the user-interface thread.
 class InstrumentWatch {
@@ -27,11 +28,9 @@ class InstrumentWatch {
     InstrumentWatch& operator=(const InstrumentWatch&) = delete;
 
     // arrived runs when a device appears that is not among `known` (by default the
-    // devices there now), and says whether it took the device: one it could not take
-    // (not yet ready, held by another program) is tried again at the next look. The
-    // watch goes on until Stop. Devices that came after `known` was taken are looked
-    // for at once.
-    void Start(std::function<bool()> arrived,
+    // devices there now); the watch goes on until Stop. Devices that came after `known`
+    // was taken are looked for at once.
+    void Start(std::function<void()> arrived,
                std::optional<std::vector<std::string>> known = std::nullopt);
     // The devices that look like the instrument now.
     std::vector<std::string> Present() const { return backend_.InstrumentLookalikes(); }
@@ -48,7 +47,7 @@ class InstrumentWatch {
 
     UsbBackend& backend_;
     const PostToUiThread postToUi_;
-    std::function<bool()> arrived_;
+    std::function<void()> arrived_;
     std::set<std::string> seen_;
     std::unique_ptr<ArrivalNotices> notices_;
     std::unique_ptr<Timer> lookTimer_;

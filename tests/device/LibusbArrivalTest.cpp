@@ -80,10 +80,7 @@ class LibusbArrivalTest : public ::testing::Test {
     // notice came. As from the kernel, the device is on the bus before its uevent.
     Clock::time_point PlugInAndWait() {
         Clock::time_point noticed{};
-        watch.Start([&] {
-            noticed = Clock::now();
-            return true;
-        });
+        watch.Start([&] { noticed = Clock::now(); });
         EXPECT_TRUE(watch.OnNotices());
         const auto pluggedIn = Clock::now();
         plugged = &bed.Add();

@@ -115,8 +115,8 @@ class OpenWatch final : public vx::UsbBackend {
         return device_.InstrumentLookalikes();
     }
     std::unique_ptr<vx::ArrivalNotices> NotifyArrivals(
-        std::function<void()> deviceArrived) override {
-        return device_.NotifyArrivals(std::move(deviceArrived));
+        const std::function<void()>& deviceArrived) override {
+        return device_.NotifyArrivals(deviceArrived);
     }
     vx::OpenOutcome Outcome() const { return outcome_; }
 
@@ -145,6 +145,24 @@ std::optional<int> Seconds(const char* text) {
     return seconds;
 }
 
+// Takes the value of an option that has one checked: a number of seconds, an id.
+// False when arg is no such option or its value is wrong.
+bool TakeValue(Options& options, std::string_view arg, const char* value) {
+    if (arg == "--seconds") {
+        return (options.seconds = Seconds(value)).has_value();
+    }
+    if (arg == "--wait") {
+        return (options.wait = Seconds(value)).has_value();
+    }
+    if (arg == "--plug-in-after") {
+        return (options.plugInAfter = Seconds(value)).has_value();
+    }
+    if (arg == "--usb-id") {
+        return (options.usbId = vx::ParseUsbId(value)).has_value();
+    }
+    return false;
+}
+
 // The options, or the exit code when the program is to end at once.
 std::variant<Options, int> ParseOptions(int argc, char** argv) {
     Options options;
@@ -163,15 +181,7 @@ std::variant<Options, int> ParseOptions(int argc, char** argv) {
             options.replay = argv[++i];
         } else if (arg == "--record" && value != nullptr) {
             options.record = argv[++i];
-        } else if (arg == "--seconds" && value != nullptr && (options.seconds = Seconds(value))) {
-            ++i;
-        } else if (arg == "--wait" && value != nullptr && (options.wait = Seconds(value))) {
-            ++i;
-        } else if (arg == "--plug-in-after" && value != nullptr &&
-                   (options.plugInAfter = Seconds(value))) {
-            ++i;
-        } else if (arg == "--usb-id" && value != nullptr &&
-                   (options.usbId = vx::ParseUsbId(value))) {
+        } else if (value != nullptr && TakeValue(options, arg, value)) {
             ++i;
         } else {
             fmt::print(stderr, "zemlometer-check: wrong argument \"{}\"\n{}", arg, kUsage);

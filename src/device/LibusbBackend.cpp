@@ -318,11 +318,12 @@ std::vector<std::string> LibusbBackend::InstrumentLookalikes() {
     return lookalikes;
 }
 
-std::unique_ptr<ArrivalNotices> LibusbBackend::NotifyArrivals(std::function<void()> deviceArrived) {
+std::unique_ptr<ArrivalNotices> LibusbBackend::NotifyArrivals(
+    const std::function<void()>& deviceArrived) {
     if (libusb_has_capability(LIBUSB_CAP_HAS_HOTPLUG) == 0) {
         return nullptr;
     }
-    auto notices = std::make_unique<LibusbArrivalNotices>(std::move(deviceArrived));
+    auto notices = std::make_unique<LibusbArrivalNotices>(deviceArrived);
     if (!notices->Begin()) {
         return nullptr;
     }

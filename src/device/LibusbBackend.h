@@ -54,7 +54,8 @@ class LibusbBackend final : public UsbBackend {
     // id given here, read from the descriptors the system keeps.
     std::vector<std::string> InstrumentLookalikes() override;
     // libusb's hot-plug events, on a thread that handles them.
-    std::unique_ptr<ArrivalNotices> NotifyArrivals(std::function<void()> deviceArrived) override;
+    std::unique_ptr<ArrivalNotices> NotifyArrivals(
+        const std::function<void()>& deviceArrived) override;
 
     // One line per device the last Open looked at: where it is, its ids, and
     // whether it was taken or why not.

@@ -41,8 +41,9 @@ class SessionRecorder final : public UsbBackend {
     std::vector<std::string> InstrumentLookalikes() override {
         return device_.InstrumentLookalikes();
     }
-    std::unique_ptr<ArrivalNotices> NotifyArrivals(std::function<void()> deviceArrived) override {
-        return device_.NotifyArrivals(std::move(deviceArrived));
+    std::unique_ptr<ArrivalNotices> NotifyArrivals(
+        const std::function<void()>& deviceArrived) override {
+        return device_.NotifyArrivals(deviceArrived);
     }
 
     // Drain side, one thread. Hands on, in the order of their times (ties in pipe

@@ -67,8 +67,8 @@ class UsbBackend {
     virtual std::vector<std::string> InstrumentLookalikes() { return {}; }
     // Calls deviceArrived, on a thread of its own, whenever a USB device appears, for as
     // long as the handle lives; null where the system gives no such notices.
-    virtual std::unique_ptr<ArrivalNotices> NotifyArrivals(std::function<void()> deviceArrived) {
-        (void)deviceArrived;
+    virtual std::unique_ptr<ArrivalNotices> NotifyArrivals(
+        const std::function<void()>& /*deviceArrived*/) {
         return nullptr;
     }
 };

@@ -11,6 +11,7 @@
 #include "base/ManualTimer.h"
 #include "device/SimulatedInstrument.h"
 
+#include "FullStoreWindow.h"
 #include "NullSeams.h"
 #include "support/StoreIndex.h"
 
@@ -46,17 +47,7 @@ void ReportOfFullStore(benchmark::State& state) {
     const std::filesystem::path pdf = std::filesystem::current_path() / "report.pdf";
     FixedExportDialogs dialogs(pdf.string());
     TForm1 form({usb, messages, timers, settings, folders, keyboard, launcher, dialogs});
-    form.show();
-    form.FormShow();
-    for (QCheckBox* box : {form.CheckBPeak1msLo, form.CheckBPeak1msUp, form.CheckBoxMean,
-                           form.CheckBPeakfilteredDn, form.CheckBPeakfilteredUp}) {
-        box->setChecked(true);
-    }
-    TMeasData& meas = *form.Link().MeasData();
-    for (int i = 0; i < meas.dataList.GetDataListSize(); ++i) {
-        const std::string v = " " + std::to_string(i % 500) + ".25";
-        meas.dataList[i] = {v, v, v, v, v, "1", "10:00:00", "10.12.26", "000", 46000 + i * 1e-5};
-    }
+    TMeasData& meas = ShowFullStore(form);
     // A run the poll has seen recording, and that has ended: the whole store listed.
     test::SetNewest(meas.dataList, 99, true);
     meas.autoMode = true;

@@ -15,6 +15,7 @@ std::vector<int32_t> DataSetStore::ChronologicalIndexes() const {
 }
 
 tDataListArray& DataSetStore::Append() {
+    ++newestNumber_;
     if (++dataIndex_ >= GetDataListSize()) {
         dataIndex_ = 0;
         dataWrapped_ = true;
@@ -25,17 +26,20 @@ tDataListArray& DataSetStore::Append() {
 void DataSetStore::ClearDataIndex() {
     dataIndex_ = -1;
     dataWrapped_ = false;
+    newestNumber_ = 0;
 }
 
 void DataSetStore::DropLastDataIndex() {
     if (dataIndex_ >= 0) {
         --dataIndex_;
+        --newestNumber_;
     }
 }
 
 void DataSetStore::AdvanceDataIndex() {
     if (dataIndex_ < GetDataListSize() - 1) {
         ++dataIndex_;
+        ++newestNumber_;
     }
 }
 

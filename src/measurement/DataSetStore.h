@@ -42,6 +42,9 @@ class DataSetStore {
     int32_t GetDataIndex() const { return dataIndex_; }
     bool IsDataWrapped() const { return dataWrapped_; }
     int32_t DataSetCount() const { return dataWrapped_ ? GetDataListSize() : dataIndex_ + 1; }
+    // The newest data set's number counted from the last clearing, beyond the store's
+    // size: its number in the run that wrapped the store.
+    int64_t NewestNumber() const { return newestNumber_; }
     // Where the oldest data set is, if there is one.
     int32_t OldestIndex() const { return dataWrapped_ ? (dataIndex_ + 1) % GetDataListSize() : 0; }
     // Store indexes of the data sets, oldest first.
@@ -68,6 +71,7 @@ class DataSetStore {
     std::vector<tDataListArray> records_;
     int32_t dataIndex_ = -1;
     bool dataWrapped_ = false;
+    int64_t newestNumber_ = 0;
 };
 
 }  // namespace vx

@@ -96,9 +96,9 @@ bool SampleProcessor::ProcessSamples(TMeasData& meas) {
         }
         const double diff = EndWindow(meas);
         if (meas.singleShotRequest || meas.autoMode || meas.keyShotRequest) {
-            const Trigger trigger = meas.keyShotRequest      ? Trigger::Key
-                                    : meas.singleShotRequest ? Trigger::Button
-                                                             : Trigger::Automatic;
+            const DataSetTrigger trigger = meas.keyShotRequest      ? DataSetTrigger::Key
+                                           : meas.singleShotRequest ? DataSetTrigger::Button
+                                                                    : DataSetTrigger::Automatic;
             // Taken before the data set goes out: a box the launch opens lets further
             // polls run, and they must not record or launch for the same request again.
             meas.singleShotRequest = false;
@@ -176,7 +176,7 @@ double SampleProcessor::EndWindow(TMeasData& meas) {
 }
 
 void SampleProcessor::RecordDataSet(TMeasData& meas, int16_t lastRaw, double diff,
-                                    Trigger trigger) {
+                                    DataSetTrigger trigger) {
     tDataListArray& r = meas.dataList.Append();
     ++recordedCount;
     r.value = meas.meanText;
@@ -200,8 +200,10 @@ void SampleProcessor::RecordDataSet(TMeasData& meas, int16_t lastRaw, double dif
     meanOfMeansText =
         formatter_.FormatValue(meanSum / meanCount) + " " + device_.Parameters().unitText;
 
-    if (trigger != Trigger::Automatic) {
-        if (settings_.WriteToKeyBuffer && trigger == Trigger::Key) {
+    host_.DataSetRecorded(r, trigger);
+
+    if (trigger != DataSetTrigger::Automatic) {
+        if (settings_.WriteToKeyBuffer && trigger == DataSetTrigger::Key) {
             ToExternalSeparator(meas.meanText, settings_.DecimalSeparator);
             host_.TypeText(meas.meanText);
         }

@@ -14,6 +14,9 @@
 
 namespace vx {
 
+// What asked for a data set; the instrument's key wins over the button.
+enum class DataSetTrigger { Automatic, Button, Key };
+
 // What the sample processing reaches outside the measurement object.
 class ProcessingHost {
   public:
@@ -30,6 +33,9 @@ class ProcessingHost {
     virtual std::array<ChartSeries*, kSeriesCount> AutoRunSeries() = 0;
     // Lets both chart axes scale to the points again.
     virtual void RescaleChartAxes() = 0;
+    // A data set has just been stored as the store's newest, before it is typed or
+    // handed to the external program.
+    virtual void DataSetRecorded(const tDataListArray& /*record*/, DataSetTrigger /*trigger*/) {}
 };
 
 // Turns the ring's raw samples into calibrated live values and recorded data sets.
@@ -69,9 +75,7 @@ class SampleProcessor {
     // Ends a window: the five live texts and the overload hold; returns the mean
     // relative to the zero reference.
     double EndWindow(TMeasData& meas);
-    // What asked for a data set; the instrument's key wins over the button.
-    enum class Trigger { Automatic, Button, Key };
-    void RecordDataSet(TMeasData& meas, int16_t lastRaw, double diff, Trigger trigger);
+    void RecordDataSet(TMeasData& meas, int16_t lastRaw, double diff, DataSetTrigger trigger);
     // Plots the record an automatic run has just stored.
     void FeedChart(TMeasData& meas, const tDataListArray& record);
     void ReportCalibrationError();

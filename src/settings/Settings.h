@@ -61,6 +61,20 @@ struct Settings {
     // (named by the run's start) or, when it is empty, a file the user chooses.
     bool RecordRuns = false;
     std::string RecordFolder;
+    // Publishing to the lab's MQTT broker, all edited by hand; off while MqttBroker is
+    // empty. MqttBroker is "mqtt://host:port" or "mqtts://host:port" (TLS), as written
+    // (the publisher parses it). An empty client id lets the library make one; a
+    // password file's first line wins over MqttPassword; an empty topic prefix is made
+    // from the instrument's serial number; an empty CA file trusts the system's CAs.
+    std::string MqttBroker;
+    std::string MqttClientId;
+    std::string MqttUser;
+    std::string MqttPassword;
+    std::string MqttPasswordFile;
+    std::string MqttTopic;
+    std::string MqttCaFile;
+    // The live values are published too, one message a poll.
+    bool MqttLiveValues = false;
 
     // Settings come from and go to the working directory's settings file: the program
     // was not started in its install folder. Decided once by LoadSettings.

@@ -98,6 +98,14 @@ inline constexpr std::array kSettingsKeys = {
     SettingsKey{"UpperLimit", TextSetting{&Settings::UpperLimit, ""}},
     SettingsKey{"RecordRuns", FlagSetting{&Settings::RecordRuns, false}},
     SettingsKey{"RecordFolder", TextSetting{&Settings::RecordFolder, ""}},
+    SettingsKey{"MqttBroker", TextSetting{&Settings::MqttBroker, ""}},
+    SettingsKey{"MqttClientId", TextSetting{&Settings::MqttClientId, ""}},
+    SettingsKey{"MqttUser", TextSetting{&Settings::MqttUser, ""}},
+    SettingsKey{"MqttPassword", TextSetting{&Settings::MqttPassword, ""}},
+    SettingsKey{"MqttPasswordFile", TextSetting{&Settings::MqttPasswordFile, ""}},
+    SettingsKey{"MqttTopic", TextSetting{&Settings::MqttTopic, ""}},
+    SettingsKey{"MqttCaFile", TextSetting{&Settings::MqttCaFile, ""}},
+    SettingsKey{"MqttLiveValues", FlagSetting{&Settings::MqttLiveValues, false}},
 };
 
 // Reads every key of the table from section Config of file, each with its default;

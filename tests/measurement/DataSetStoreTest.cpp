@@ -97,5 +97,22 @@ TEST(DataSetStoreTest, IndexOperationsStopAtTheEnds) {
     EXPECT_TRUE(store.ChronologicalIndexes().empty());
 }
 
+// The number a data set has in its run goes on past the store's size; dropping the
+// newest takes its number back, clearing starts again at 1.
+TEST(DataSetStoreTest, NewestNumberCountsTheRunBeyondTheStore) {
+    DataSetStore store(4);
+    for (int k = 0; k < 6; ++k) {
+        store.Append();
+    }
+    EXPECT_EQ(store.NewestNumber(), 6);
+    EXPECT_EQ(store.DataSetCount(), 4);
+    store.DropLastDataIndex();
+    store.Append();
+    EXPECT_EQ(store.NewestNumber(), 6);
+    store.ClearDataIndex();
+    store.Append();
+    EXPECT_EQ(store.NewestNumber(), 1);
+}
+
 }  // namespace
 }  // namespace vx

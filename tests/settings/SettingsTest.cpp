@@ -62,6 +62,14 @@ const KeyCase kKeyCases[] = {
     {"UpperLimit", &Settings::UpperLimit, "", "520.25", "520.25"},
     {"RecordRuns", &Settings::RecordRuns, "0", "1", "1"},
     {"RecordFolder", &Settings::RecordFolder, "", "/srv/bench/runs", "/srv/bench/runs"},
+    {"MqttBroker", &Settings::MqttBroker, "", "mqtts://lab:8883", "mqtts://lab:8883"},
+    {"MqttClientId", &Settings::MqttClientId, "", "bench-3", "bench-3"},
+    {"MqttUser", &Settings::MqttUser, "", "bench", "bench"},
+    {"MqttPassword", &Settings::MqttPassword, "", "s3cret;=x", "s3cret;=x"},
+    {"MqttPasswordFile", &Settings::MqttPasswordFile, "", "/etc/bench/mqtt", "/etc/bench/mqtt"},
+    {"MqttTopic", &Settings::MqttTopic, "", "lab/bench-3", "lab/bench-3"},
+    {"MqttCaFile", &Settings::MqttCaFile, "", "/etc/bench/ca.pem", "/etc/bench/ca.pem"},
+    {"MqttLiveValues", &Settings::MqttLiveValues, "0", "1", "1"},
 };
 
 // A setting's value as the settings file holds it.

@@ -32,6 +32,8 @@
 #include "measurement/SampleProcessing.h"
 #include "measurement/StreamWatch.h"
 #include "measurement/ValueFormat.h"
+#include "publish/BenchMessages.h"
+#include "publish/Publisher.h"
 #include "report/ReportContent.h"
 #include "settings/SettingsStore.h"
 
@@ -169,6 +171,7 @@ class TForm1 : public QWidget, public TForm1Controls, private LinkEvents, privat
     QAction* recordRunsAction = nullptr;
     // The recording of the automatic run, while it runs and until its file is closed.
     const RunRecording* Recording() const { return recording_.get(); }
+    const Publisher* Publishing() const { return publisher_.get(); }
     JudgingPanel* judgingPanel = nullptr;
     // The table's context menu.
     QMenu* tableMenu = nullptr;
@@ -285,6 +288,16 @@ class TForm1 : public QWidget, public TForm1Controls, private LinkEvents, privat
     void StartExternalProgram(const std::string& program, const ExternalValues& values) override;
     std::array<ChartSeries*, kSeriesCount> AutoRunSeries() override;
     void RescaleChartAxes() override;
+    void DataSetRecorded(const tDataListArray& record, DataSetTrigger trigger) override;
+
+    // Publishing to the lab's broker, when the settings name one.
+    void StartPublishing();
+    // The poll's data sets, live values and the bench's state to the publisher.
+    void HandToPublisher(const TMeasData& meas);
+    void PublishBenchState();
+    void FollowPublishing();
+    void ShowPublishingStatus();
+    void FinishPublishing();
 
     TForm1Services services_;
     SettingsStore store_;
@@ -308,6 +321,16 @@ class TForm1 : public QWidget, public TForm1Controls, private LinkEvents, privat
     std::unique_ptr<RunRecording> recording_;
     // The status text the recording put into the status line last.
     QString recordingStatus_;
+    std::unique_ptr<Publisher> publisher_;
+    std::unique_ptr<Timer> publishTimer_;
+    BenchTopics publishTopics_;
+    // The data sets recorded since the poll last handed them over.
+    BenchJson publishBatch_ = BenchJson::array();
+    // The bench's state last handed over, and the status line's text about the broker.
+    std::string publishedStatus_;
+    QString publishingStatus_;
+    // A refusal (bad settings, broker refused) has been said: it is said once.
+    bool publishingRefused_ = false;
     // The names last chosen in the save, the open and the workbook dialog.
     std::string lastSaveName_;
     std::string lastOpenName_;

@@ -74,7 +74,8 @@ void TForm1::TimerInit2Timer() {
     SerialDev->setText(Text(p.serialDevice));
     // The formatter puts a blank or the sign first.
     NomVal->setText(Text((formatter_.FormatValue(p.nominalValue) + " " + p.unitText).substr(1)));
-    FitLiveValues();  // for the instrument's nominal value and unit
+    FitLiveValues();    // for the instrument's nominal value and unit
+    StartPublishing();  // the topics may wait for the serial number
 }
 
 void TForm1::TimerGetMeasTimer() {
@@ -136,6 +137,7 @@ void TForm1::TimerGetMeasTimer() {
     }
     WatchStream(*meas, newSamples);
     FollowRecording(*meas);
+    HandToPublisher(*meas);
 
     LabelOverflow->setVisible(processor_.overloadHold > 0);
     TolvikCompany->setText(Text(processor_.meanOfMeansText));
@@ -215,6 +217,7 @@ void TForm1::FormClose() {
     closed_ = true;
     arrivalWatch_.Stop();
     interface_offClick();
+    FinishPublishing();
     link_.Shutdown();
     chart_.ReleaseSeries();
 }

@@ -77,6 +77,7 @@ void TForm1::FormShow() {
         TranslateComponents();
         ApplyLimits();
         recordRunsAction->setChecked(s.RecordRuns);
+        StartPublishing();  // with a prefix of its own, before an instrument is there
     }
     setWindowTitle(windowTitle() + " (Version: " + QString::fromStdString(GetVersionText()) + ")");
     s.startupDone = true;

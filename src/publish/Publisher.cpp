@@ -264,10 +264,8 @@ void Publisher::OnConnect(mosquitto*, void* self, int code) {
             publisher.Refuse("the broker refused the client id");
             return;
         case 4:
+        case 5:  // what Mosquitto answers to a wrong password
             publisher.Refuse("the broker refused the user name or password");
-            return;
-        case 5:
-            publisher.Refuse("the broker refused the connection: not authorised");
             return;
         default:
             publisher.broken_ = true;  // the broker is there but not serving: later

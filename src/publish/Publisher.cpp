@@ -151,9 +151,13 @@ void Publisher::Connect() {
             client_, settings_.user.c_str(),
             settings_.password.empty() ? nullptr : settings_.password.c_str());
     }
-    mosquitto_will_set(client_, settings_.willTopic.c_str(),
-                       static_cast<int>(settings_.willPayload.size()), settings_.willPayload.data(),
-                       1, true);
+    // The library takes an empty topic, and the broker then ends every connection as a
+    // protocol error.
+    if (!settings_.willTopic.empty()) {
+        mosquitto_will_set(client_, settings_.willTopic.c_str(),
+                           static_cast<int>(settings_.willPayload.size()),
+                           settings_.willPayload.data(), 1, true);
+    }
     if (settings_.address.tls) {
         const bool systemCas = settings_.caFile.empty();
         const int result =
@@ -185,6 +189,17 @@ void Publisher::SendQueued() {
             const int result = mosquitto_publish(client_, &next.mid, m.topic.c_str(),
                                                  static_cast<int>(m.payload.size()),
                                                  m.payload.data(), 1, m.retained);
+            // No connection takes such a topic: trying again would send nothing, ever.
+            if (result == MOSQ_ERR_INVAL) {
+                Refuse("nothing can be published to the topic " + m.topic +
+                       ": it is empty, too long or holds \"+\" or \"#\"");
+                return;
+            }
+            if (result == MOSQ_ERR_MALFORMED_UTF8) {
+                Refuse("nothing can be published to the topic " + m.topic +
+                       ": it is no UTF-8 text");
+                return;
+            }
             if (result != MOSQ_ERR_SUCCESS) {
                 broken_ = true;
                 return;
@@ -267,7 +282,10 @@ void Publisher::OnConnect(mosquitto*, void* self, int code) {
             publisher.Refuse("the broker refused the user name or password");
             return;
         case 5:
-            publisher.Refuse("the broker refused the connection: not authorised");
+            // Mosquitto answers so for a wrong password and for a missing user alike.
+            publisher.Refuse(
+                "the broker refused the connection as not authorised: check the user name and "
+                "password");
             return;
         default:
             publisher.broken_ = true;  // the broker is there but not serving: later

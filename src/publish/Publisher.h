@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <semaphore>
 #include <string>
 #include <thread>
 
@@ -23,7 +22,7 @@ struct PublisherSettings {
     std::string user, password;
     std::string caFile;  // TLS: empty trusts the system's CAs
     // The retained message the broker gives out for the bench when the connection
-    // breaks without a goodbye.
+    // breaks without a goodbye; none with an empty topic.
     std::string willTopic, willPayload;
     // Waits between attempts: from the first, doubled after each failure, up to the last.
     std::chrono::milliseconds firstRetry{1000}, lastRetry{30000};
@@ -50,8 +49,8 @@ struct OutgoingMessage {
 // counted.
 //
 // A broker that cannot be reached is tried again and again, with growing waits. One
-// that refuses the user or password, or whose certificate is refused, is not: the
-// publisher stops trying and says why.
+// that refuses the user or password, or whose certificate is refused, is not, nor is a
+// topic that MQTT does not allow: the publisher stops trying and says why.
 class Publisher {
   public:
     enum class State { Connecting, Connected, Unreachable, Refused };
@@ -110,7 +109,6 @@ class Publisher {
     const PublisherSettings settings_;
     const size_t queueBytes_;
     SpscFifo<OutgoingMessage, kHandOverSlots + 1> handOver_;
-    std::counting_semaphore<> wake_{0};
     std::atomic<bool> finishing_{false};
     std::chrono::milliseconds grace_{0};
     std::atomic<State> state_{State::Connecting};

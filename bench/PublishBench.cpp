@@ -184,22 +184,31 @@ int main(int argc, char** argv) {
     settings.address = {broker.Host(), broker.Port(), false};
     settings.willTopic = kTopics.status;
     settings.willPayload = vx::OfflinePayload();
-    std::vector<double> buildAndHand;
+    std::vector<double> buildAndHand, handOnly;
     std::vector<Clock::time_point> handed;
     size_t bytes = 0;
-    const Seconds cpuBefore = ProcessCpuTime();
-    const auto start = Clock::now();
+    Seconds cpuBefore{};
+    Clock::time_point start;
     {
+        // Connected long before a run, as at the bench.
         vx::Publisher publisher(settings);
+        while (publisher.CurrentState() != vx::Publisher::State::Connected) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        cpuBefore = ProcessCpuTime();
+        start = Clock::now();
         auto next = start;
         for (size_t poll = 0; poll < polls; ++poll) {
             const auto pollStart = Clock::now();
             std::string payload = BuildPoll(static_cast<int64_t>(poll));
             bytes += payload.size();
+            const auto built = Clock::now();
             publisher.Hand({kTopics.dataSets, std::move(payload), false, false, kDataSetsPerPoll});
             handed.push_back(Clock::now());
             buildAndHand.push_back(
                 std::chrono::duration<double, std::micro>(handed.back() - pollStart).count());
+            handOnly.push_back(
+                std::chrono::duration<double, std::micro>(handed.back() - built).count());
             std::this_thread::sleep_until(next += kPoll);
         }
         for (const auto deadline = Clock::now() + std::chrono::seconds(30);
@@ -216,7 +225,8 @@ int main(int argc, char** argv) {
     const std::vector<Clock::time_point> arrivals = subscriber.Arrivals();
     const auto last = *std::max_element(arrivals.begin(), arrivals.end());
     const Seconds elapsed = last - start;
-    const Seconds cpu = ProcessCpuTime() - cpuBefore - subscriber.CpuTime();
+    const Seconds cpu = ProcessCpuTime() - cpuBefore;
+    const Seconds subscriberCpu = subscriber.CpuTime();
 
     std::printf("delivered: %zu messages, %zu data sets (%zu out of order), %.1f MB\n",
                 subscriber.Messages(), subscriber.DataSets(), subscriber.OutOfOrder(),
@@ -224,8 +234,11 @@ int main(int argc, char** argv) {
     std::printf("rate: %.2f messages/s, %.1f data sets/s over %.1f s\n",
                 static_cast<double>(subscriber.Messages()) / elapsed.count(),
                 static_cast<double>(subscriber.DataSets()) / elapsed.count(), elapsed.count());
-    std::printf("CPU of the process, subscriber's thread left out: %.2f s (%.2f %% of %.1f s)\n",
-                cpu.count(), 100 * cpu.count() / elapsed.count(), elapsed.count());
+    std::printf(
+        "CPU of the process: %.2f s, %.2f %% of one core; without the subscriber's "
+        "thread %.2f s, %.2f %%\n",
+        cpu.count(), 100 * cpu.count() / elapsed.count(), (cpu - subscriberCpu).count(),
+        100 * (cpu - subscriberCpu).count() / elapsed.count());
     std::vector<double> delays;
     for (size_t poll = 0; poll < polls; ++poll) {
         if (arrivals[poll] != Clock::time_point{}) {
@@ -235,6 +248,7 @@ int main(int argc, char** argv) {
     }
     PrintSpread("hand-over to arrival", delays);
     PrintSpread("poll, building and handing", buildAndHand);
+    PrintSpread("  of it handing", handOnly);
     PrintSpread("poll, building only", buildOnly);
     return subscriber.Messages() == polls && subscriber.OutOfOrder() == 0 ? 0 : 1;
 }

@@ -1,11 +1,15 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <functional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,18 +30,56 @@ const std::string kDataSets = "bench/data_sets";
 const std::string kStatus = "bench/status";
 
 // Short waits between attempts, so that a broker that is back is found at once.
-PublisherSettings SettingsFor(const MosquittoBroker& broker) {
+PublisherSettings SettingsFor(BrokerAddress address) {
     PublisherSettings settings;
-    settings.address = {broker.Host(), broker.Port(), broker.Options().tls};
-    settings.user = broker.Options().user;
-    settings.password = broker.Options().password;
-    settings.caFile = broker.Options().tls ? broker.CaFile() : "";
+    settings.address = std::move(address);
     settings.willTopic = kStatus;
     settings.willPayload = "offline";
     settings.firstRetry = 20ms;
     settings.lastRetry = 200ms;
     return settings;
 }
+
+PublisherSettings SettingsFor(const MosquittoBroker& broker) {
+    PublisherSettings settings =
+        SettingsFor(BrokerAddress{broker.Host(), broker.Port(), broker.Options().tls});
+    settings.user = broker.Options().user;
+    settings.password = broker.Options().password;
+    settings.caFile = broker.Options().tls ? broker.CaFile() : "";
+    return settings;
+}
+
+// Where nothing answers unless a test makes it.
+BrokerAddress Loopback(int port) {
+    return {"127.0.0.1", port, false};
+}
+
+// A loopback port whose connections the system takes and nobody answers, as a broker
+// that hangs.
+class SilentListener {
+  public:
+    SilentListener() {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            listen(fd_, 8) != 0 ||
+            getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            throw std::runtime_error("no silent listener");
+        }
+        port_ = ntohs(address.sin_port);
+    }
+    ~SilentListener() { close(fd_); }
+    SilentListener(const SilentListener&) = delete;
+    SilentListener& operator=(const SilentListener&) = delete;
+
+    int Port() const { return port_; }
+
+  private:
+    int fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int port_ = 0;
+};
 
 // A message of `dataSets` data sets whose payload is its number n, padded with blanks
 // to `bytes`.
@@ -73,8 +115,8 @@ std::vector<ReceivedMessage> On(const std::vector<ReceivedMessage>& messages,
     return on;
 }
 
-// The numbers received, each once; fails when one is missing or came before an earlier
-// one. QoS 1 may deliver a message twice, so a number seen before is passed over.
+// The numbers in the order they first came: QoS 1 may deliver a message twice, so a
+// repeat is passed over.
 std::vector<int> NumbersInOrder(const std::vector<ReceivedMessage>& messages) {
     std::vector<int> firsts;
     std::set<int> seen;
@@ -192,8 +234,8 @@ TEST(PublisherTest, FullQueueDropsTheOldestAndSendsTheNewestOnceTheBrokerIsUp) {
     }
     ASSERT_TRUE(Eventually([&] { return publisher.DroppedDataSets() == 80; }))
         << publisher.DroppedDataSets();
-    EXPECT_EQ(publisher.CurrentState(), State::Unreachable);
     EXPECT_EQ(publisher.WaitingDataSets(), 20);
+    ASSERT_TRUE(Becomes(publisher, State::Unreachable));
 
     broker.Start();
     ASSERT_TRUE(Eventually([&] { return publisher.SentDataSets() == 20; }))
@@ -205,9 +247,7 @@ TEST(PublisherTest, FullQueueDropsTheOldestAndSendsTheNewestOnceTheBrokerIsUp) {
 }
 
 TEST(PublisherTest, HandingOverNeverWaitsForTheNetwork) {
-    MosquittoBroker broker;
-    broker.Stop();
-    Publisher publisher(SettingsFor(broker));
+    Publisher publisher(SettingsFor(Loopback(FreeLoopbackPort())));
     const auto start = Clock::now();
     for (int n = 0; n < 10'000; ++n) {
         publisher.Hand(Numbered(n, 1, 200));
@@ -320,12 +360,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "bench/m\xe4rz"}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
 
-TEST(PublisherTest, NothingListeningIsUnreachableWithoutARefusal) {
-    MosquittoBroker broker;
-    broker.Stop();
-    Publisher publisher(SettingsFor(broker));
-    ASSERT_TRUE(Becomes(publisher, State::Unreachable));
-    EXPECT_EQ(publisher.Refusal(), "");
+// Trying again may help here: no refusal.
+TEST(PublisherTest, NoAnswerIsUnreachable) {
+    SilentListener silent;
+    for (const int port : {FreeLoopbackPort(), silent.Port()}) {
+        SCOPED_TRACE(port == silent.Port() ? "nobody answers" : "nothing listens");
+        PublisherSettings settings = SettingsFor(Loopback(port));
+        settings.connectTimeout = 200ms;
+        Publisher publisher(settings);
+        ASSERT_TRUE(Becomes(publisher, State::Unreachable));
+        EXPECT_EQ(publisher.Refusal(), "");
+    }
 }
 
 // Killed, the bench cannot say goodbye: the broker gives out its last will, kept for
@@ -336,11 +381,16 @@ TEST(PublisherTest, BrokerGivesOutTheLastWillOfAKilledBench) {
     const pid_t bench = fork();
     ASSERT_GE(bench, 0);
     if (bench == 0) {
-        Publisher publisher(SettingsFor(broker));
-        publisher.Hand({kStatus, "online", true, false, 0});
-        while (true) {
-            pause();
+        // The child never returns into the test, whatever happens: it waits to be killed.
+        try {
+            Publisher publisher(SettingsFor(broker));
+            publisher.Hand({kStatus, "online", true, false, 0});
+            while (true) {
+                pause();
+            }
+        } catch (...) {
         }
+        _exit(1);
     }
     struct Reaper {
         pid_t pid;
@@ -404,9 +454,7 @@ TEST(PublisherTest, FinishSendsEverythingThenSaysGoodbyeWithoutTheWill) {
 }
 
 TEST(PublisherTest, FinishWithoutBrokerReturnsAfterTheGrace) {
-    MosquittoBroker broker;
-    broker.Stop();
-    Publisher publisher(SettingsFor(broker));
+    Publisher publisher(SettingsFor(Loopback(FreeLoopbackPort())));
     publisher.Hand(Numbered(1, 5));
     const auto start = Clock::now();
     publisher.Finish({kStatus, "closed", true, false, 0}, 300ms);

@@ -122,6 +122,9 @@ void Publisher::TakeHandedOver() {
 }
 
 void Publisher::Enqueue(OutgoingMessage message) {
+    if (message.retained && message.topic == settings_.willTopic) {
+        status_ = message;
+    }
     queuedBytes_ += message.payload.size();
     queue_.push_back({std::move(message)});
     // The oldest that have not gone out make room; those in flight are on their way.
@@ -209,6 +212,17 @@ void Publisher::SendQueued() {
     }
 }
 
+void Publisher::RestoreStatus() {
+    const bool newerWaits = std::any_of(queue_.begin(), queue_.end(), [this](const Queued& q) {
+        return q.message.retained && q.message.topic == settings_.willTopic;
+    });
+    if (status_ && !newerWaits) {
+        mosquitto_publish(client_, nullptr, status_->topic.c_str(),
+                          static_cast<int>(status_->payload.size()), status_->payload.data(), 1,
+                          true);
+    }
+}
+
 void Publisher::Acknowledged(int mid) {
     const auto flying = queue_.begin() + static_cast<std::ptrdiff_t>(inFlight_);
     const auto it = std::find_if(
@@ -274,6 +288,7 @@ void Publisher::OnConnect(mosquitto*, void* self, int code) {
             publisher.connected_ = true;
             publisher.retry_ = publisher.settings_.firstRetry;
             publisher.state_.store(State::Connected, std::memory_order_release);
+            publisher.RestoreStatus();
             return;
         case 2:
             publisher.Refuse("the broker refused the client id");

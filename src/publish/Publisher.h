@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -44,8 +45,9 @@ struct OutgoingMessage {
 // hands them over never waits for the network. Messages other than live values go out
 // with quality of service 1, in the order they were handed over, and leave the queue
 // only when the broker has acknowledged them: a broken connection sends the rest again
-// once it is back (the broker may then see one twice). The queue holds at most
-// kQueueBytes of payloads; beyond, the oldest that have not been sent are dropped and
+// once it is back (the broker may then see one twice). So does the last retained message
+// on the will's topic, the bench's status, which the will has replaced meanwhile. The queue holds
+// at most kQueueBytes of payloads; beyond, the oldest that have not been sent are dropped and
 // counted.
 //
 // A broker that cannot be reached is tried again and again, with growing waits. One
@@ -95,6 +97,9 @@ class Publisher {
     void Enqueue(OutgoingMessage message);
     void Connect();
     void SendQueued();
+    // A connection that broke while the broker ran has made it give out the last will
+    // as the bench's status: the bench's own goes out again, unless a newer one waits.
+    void RestoreStatus();
     void Acknowledged(int mid);
     // The connection is gone or never came: try again later, or never once refused.
     void Lost();
@@ -124,6 +129,8 @@ class Publisher {
     bool broken_ = false;  // set by the library's callbacks, acted on after its loop
     std::string lastLibraryError_;
     std::deque<Queued> queue_;
+    // The last retained message on the will's topic.
+    std::optional<OutgoingMessage> status_;
     size_t queuedBytes_ = 0;
     size_t inFlight_ = 0;  // the first ones of the queue
     std::chrono::milliseconds retry_;

@@ -416,6 +416,31 @@ TEST(PublisherTest, BrokerGivesOutTheLastWillOfAKilledBench) {
     EXPECT_TRUE(kept[0].retained);
 }
 
+// The broker gives out the last will whenever a connection breaks while it runs, here
+// because another client takes the bench's client id. Connected again, the bench's
+// status is the one kept again.
+TEST(PublisherTest, StatusComesBackAfterTheWillOfABrokenConnection) {
+    MosquittoBroker broker;
+    TestSubscriber subscriber(broker, kStatus);
+    PublisherSettings settings = SettingsFor(broker);
+    settings.clientId = "bench-pushed-out";
+    Publisher publisher(settings);
+    publisher.Hand({kStatus, "ready", true, false, 0});
+    ASSERT_EQ(subscriber.WaitFor(1).size(), 1u);
+
+    RunCommand({"mosquitto_pub", "-h", broker.Host(), "-p", std::to_string(broker.Port()), "-i",
+                settings.clientId, "-t", "elsewhere", "-m", "x"});
+    const std::vector<ReceivedMessage> got = subscriber.WaitFor(3);
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[1].payload, "offline");
+    EXPECT_EQ(got[2].payload, "ready");
+    TestSubscriber late(broker, kStatus);
+    const std::vector<ReceivedMessage> kept = late.WaitFor(1);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].payload, "ready");
+    EXPECT_EQ(publisher.CurrentState(), State::Connected);
+}
+
 TEST(PublisherTest, FinishSendsEverythingThenSaysGoodbyeWithoutTheWill) {
     MosquittoBroker broker;
     TestSubscriber subscriber(broker, "bench/#");

@@ -1,7 +1,7 @@
 // A 1 ms run published: every 100 ms poll builds one message of its 100 data sets and
 // hands it to the publisher, which sends it to a broker of its own on this computer; a
 // subscriber counts what arrives. Prints what was delivered per second, the CPU time of
-// the process without the subscriber, the delay from hand-over to arrival, and the
+// the process with and without the subscriber, the delay from hand-over to arrival, and the
 // poll's time of building and handing against building alone (measured first, at the
 // same pace: the program runs twice the seconds).
 //     publish_bench [--seconds N, 60]
@@ -172,6 +172,10 @@ int main(int argc, char** argv) {
         }
     }
     const auto polls = static_cast<size_t>(seconds * 1000 / kPoll.count());
+    if (polls == 0) {
+        std::fprintf(stderr, "usage: publish_bench [--seconds N, at least 0.1]\n");
+        return 2;
+    }
     std::printf("%zu polls of %d data sets, one every %lld ms, %.0f s each way\n", polls,
                 kDataSetsPerPoll, static_cast<long long>(kPoll.count()), seconds);
 

@@ -45,10 +45,10 @@ struct OutgoingMessage {
 // hands them over never waits for the network. Messages other than live values go out
 // with quality of service 1, in the order they were handed over, and leave the queue
 // only when the broker has acknowledged them: a broken connection sends the rest again
-// once it is back (the broker may then see one twice). So does the last retained message
-// on the will's topic, the bench's status, which the will has replaced meanwhile. The queue holds
-// at most kQueueBytes of payloads; beyond, the oldest that have not been sent are dropped and
-// counted.
+// once it is back (the broker may then see one twice). It also sends the last retained
+// message on the will's topic again, the bench's status, which the will has replaced
+// meanwhile. The queue holds at most kQueueBytes of payloads; beyond, the oldest that
+// have not been sent are dropped and counted.
 //
 // A broker that cannot be reached is tried again and again, with growing waits. One
 // that refuses the user or password, or whose certificate is refused, is not, nor is a

@@ -122,6 +122,9 @@ void Publisher::TakeHandedOver() {
 }
 
 void Publisher::Enqueue(OutgoingMessage message) {
+    if (message.retained && message.topic == settings_.willTopic) {
+        status_ = message;
+    }
     queuedBytes_ += message.payload.size();
     queue_.push_back({std::move(message)});
     // The oldest that have not gone out make room; those in flight are on their way.
@@ -151,9 +154,13 @@ void Publisher::Connect() {
             client_, settings_.user.c_str(),
             settings_.password.empty() ? nullptr : settings_.password.c_str());
     }
-    mosquitto_will_set(client_, settings_.willTopic.c_str(),
-                       static_cast<int>(settings_.willPayload.size()), settings_.willPayload.data(),
-                       1, true);
+    // The library takes an empty topic, and the broker then ends every connection as a
+    // protocol error.
+    if (!settings_.willTopic.empty()) {
+        mosquitto_will_set(client_, settings_.willTopic.c_str(),
+                           static_cast<int>(settings_.willPayload.size()),
+                           settings_.willPayload.data(), 1, true);
+    }
     if (settings_.address.tls) {
         const bool systemCas = settings_.caFile.empty();
         const int result =
@@ -185,12 +192,34 @@ void Publisher::SendQueued() {
             const int result = mosquitto_publish(client_, &next.mid, m.topic.c_str(),
                                                  static_cast<int>(m.payload.size()),
                                                  m.payload.data(), 1, m.retained);
+            // No connection takes such a topic: trying again would send nothing, ever.
+            if (result == MOSQ_ERR_INVAL) {
+                Refuse("nothing can be published to the topic " + m.topic +
+                       ": it is empty, too long or holds \"+\" or \"#\"");
+                return;
+            }
+            if (result == MOSQ_ERR_MALFORMED_UTF8) {
+                Refuse("nothing can be published to the topic " + m.topic +
+                       ": it is no UTF-8 text");
+                return;
+            }
             if (result != MOSQ_ERR_SUCCESS) {
                 broken_ = true;
                 return;
             }
         }
         ++inFlight_;
+    }
+}
+
+void Publisher::RestoreStatus() {
+    const bool newerWaits = std::any_of(queue_.begin(), queue_.end(), [this](const Queued& q) {
+        return q.message.retained && q.message.topic == settings_.willTopic;
+    });
+    if (status_ && !newerWaits) {
+        mosquitto_publish(client_, nullptr, status_->topic.c_str(),
+                          static_cast<int>(status_->payload.size()), status_->payload.data(), 1,
+                          true);
     }
 }
 
@@ -259,6 +288,7 @@ void Publisher::OnConnect(mosquitto*, void* self, int code) {
             publisher.connected_ = true;
             publisher.retry_ = publisher.settings_.firstRetry;
             publisher.state_.store(State::Connected, std::memory_order_release);
+            publisher.RestoreStatus();
             return;
         case 2:
             publisher.Refuse("the broker refused the client id");

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <semaphore>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -23,7 +23,7 @@ struct PublisherSettings {
     std::string user, password;
     std::string caFile;  // TLS: empty trusts the system's CAs
     // The retained message the broker gives out for the bench when the connection
-    // breaks without a goodbye.
+    // breaks without a goodbye; none with an empty topic.
     std::string willTopic, willPayload;
     // Waits between attempts: from the first, doubled after each failure, up to the last.
     std::chrono::milliseconds firstRetry{1000}, lastRetry{30000};
@@ -45,13 +45,14 @@ struct OutgoingMessage {
 // hands them over never waits for the network. Messages other than live values go out
 // with quality of service 1, in the order they were handed over, and leave the queue
 // only when the broker has acknowledged them: a broken connection sends the rest again
-// once it is back (the broker may then see one twice). The queue holds at most
-// kQueueBytes of payloads; beyond, the oldest that have not been sent are dropped and
-// counted.
+// once it is back (the broker may then see one twice). It also sends the last retained
+// message on the will's topic again, the bench's status, which the will has replaced
+// meanwhile. The queue holds at most kQueueBytes of payloads; beyond, the oldest that
+// have not been sent are dropped and counted.
 //
 // A broker that cannot be reached is tried again and again, with growing waits. One
-// that refuses the user or password, or whose certificate is refused, is not: the
-// publisher stops trying and says why.
+// that refuses the user or password, or whose certificate is refused, is not, nor is a
+// topic that MQTT does not allow: the publisher stops trying and says why.
 class Publisher {
   public:
     enum class State { Connecting, Connected, Unreachable, Refused };
@@ -96,6 +97,9 @@ class Publisher {
     void Enqueue(OutgoingMessage message);
     void Connect();
     void SendQueued();
+    // A connection that broke while the broker ran has made it give out the last will
+    // as the bench's status: the bench's own goes out again, unless a newer one waits.
+    void RestoreStatus();
     void Acknowledged(int mid);
     // The connection is gone or never came: try again later, or never once refused.
     void Lost();
@@ -110,7 +114,6 @@ class Publisher {
     const PublisherSettings settings_;
     const size_t queueBytes_;
     SpscFifo<OutgoingMessage, kHandOverSlots + 1> handOver_;
-    std::counting_semaphore<> wake_{0};
     std::atomic<bool> finishing_{false};
     std::chrono::milliseconds grace_{0};
     std::atomic<State> state_{State::Connecting};
@@ -126,6 +129,8 @@ class Publisher {
     bool broken_ = false;  // set by the library's callbacks, acted on after its loop
     std::string lastLibraryError_;
     std::deque<Queued> queue_;
+    // The last retained message on the will's topic.
+    std::optional<OutgoingMessage> status_;
     size_t queuedBytes_ = 0;
     size_t inFlight_ = 0;  // the first ones of the queue
     std::chrono::milliseconds retry_;

@@ -107,6 +107,8 @@ class MosquittoBroker {
     }
     std::string CaFile() const { return certificates_.caFile.string(); }
     std::string ForeignCaFile() const { return certificates_.foreignCaFile.string(); }
+    // What the broker has logged over all its starts: connections, refusals, goodbyes.
+    std::string Log() const { return ReadBytes(LogFile()); }
 
   private:
     std::filesystem::path ConfigFile() const { return folder_.Path() / "mosquitto.conf"; }

@@ -45,7 +45,7 @@ std::string BuildPoll(int64_t poll) {
         vx::tDataListArray record{v, v, v, v, v, "1", "", "", "", 0.0};
         record.timeStamp = vx::MillisecondsToDateTime(1'796'000'000'000 + number);
         dataSets.push_back(
-            vx::DataSetObject(record, number, vx::DataSetTrigger::Automatic, kIdentity));
+            vx::DataSetObject(record, number, vx::DataSetTrigger::Automatic, kIdentity, 60));
     }
     return vx::DataSetsPayload(dataSets);
 }

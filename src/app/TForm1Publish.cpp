@@ -46,8 +46,10 @@ void TForm1::DataSetRecorded(const tDataListArray& record, DataSetTrigger trigge
     if (publisher_ == nullptr) {
         return;
     }
-    publishBatch_.push_back(DataSetObject(record, link_.MeasData()->dataList.NewestNumber(),
-                                          trigger, IdentityOf(link_.Protocol().Parameters())));
+    const TMeasData& meas = *link_.MeasData();
+    publishBatch_.push_back(DataSetObject(record, meas.dataList.NewestNumber(), trigger,
+                                          IdentityOf(link_.Protocol().Parameters()),
+                                          ZoneOffsetMinutes(meas.ClockStart())));
 }
 
 void TForm1::HandToPublisher(const TMeasData& meas) {
@@ -55,17 +57,23 @@ void TForm1::HandToPublisher(const TMeasData& meas) {
         return;
     }
     if (!publishBatch_.empty()) {
-        const auto dataSets = static_cast<int64_t>(publishBatch_.size());
-        publisher_->Hand(
-            {publishTopics_.dataSets, DataSetsPayload(publishBatch_), false, false, dataSets});
+        publisher_->Hand({.topic = publishTopics_.dataSets,
+                          .payload = DataSetsPayload(publishBatch_),
+                          .dataSets = static_cast<int64_t>(publishBatch_.size())});
         publishBatch_ = BenchJson::array();
     }
     if (store_.values.MqttLiveValues) {
-        const LiveValues live{meas.meanText,   meas.minText,    meas.maxText,
-                              meas.minAvrText, meas.maxAvrText, processor_.overloadHold > 0,
-                              meas.sampleTime};
-        publisher_->Hand({publishTopics_.live,
-                          LivePayload(live, link_.Protocol().Parameters().unitText), false, true});
+        const LiveValues live{.mean = meas.meanText,
+                              .min = meas.minText,
+                              .max = meas.maxText,
+                              .minAvr = meas.minAvrText,
+                              .maxAvr = meas.maxAvrText,
+                              .overload = processor_.overloadHold > 0,
+                              .sampleTime = meas.sampleTime,
+                              .offsetMinutes = ZoneOffsetMinutes(meas.ClockStart())};
+        publisher_->Hand({.topic = publishTopics_.live,
+                          .payload = LivePayload(live, link_.Protocol().Parameters().unitText),
+                          .live = true});
     }
     PublishBenchState();
 }
@@ -81,7 +89,8 @@ void TForm1::PublishBenchState() {
     std::string payload = StatusPayload(state, measuring ? &identity : nullptr);
     if (payload != publishedStatus_) {
         publishedStatus_ = payload;
-        publisher_->Hand({publishTopics_.status, std::move(payload), true});
+        publisher_->Hand(
+            {.topic = publishTopics_.status, .payload = std::move(payload), .retained = true});
     }
 }
 
@@ -124,8 +133,9 @@ void TForm1::FinishPublishing() {
     }
     publishTimer_.reset();
     const bool connected = publisher_->CurrentState() == Publisher::State::Connected;
-    publisher_->Finish({publishTopics_.status, OfflinePayload(), true},
-                       connected ? kPublishGrace : std::chrono::milliseconds(0));
+    publisher_->Finish(
+        {.topic = publishTopics_.status, .payload = OfflinePayload(), .retained = true},
+        connected ? kPublishGrace : std::chrono::milliseconds(0));
     publisher_.reset();
 }
 

@@ -75,6 +75,9 @@ class TMeasData {
     std::string meanText, minText, maxText, minAvrText, maxAvrText;
     double sampleTime;
     double lastKeyTime;
+    // Where the sample clock started: the local time it counts on from, whatever the
+    // summer time does meanwhile.
+    double ClockStart() const { return MillisecondsToDateTime(clockStartMs_); }
     // Packets that brought fewer than ten complete samples, and the samples they lost.
     std::atomic<int64_t> shortPackets{0};
     std::atomic<int64_t> lostSamples{0};

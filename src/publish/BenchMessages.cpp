@@ -71,30 +71,33 @@ std::string DefaultTopicPrefix(std::string_view serialDevice) {
             c = '_';
         }
     }
-    return "zemlometer/" + (serial.empty() ? std::string("_") : serial);
+    return "zemlometer/" + serial;
 }
 
-std::string IsoDateTime(double dateTime) {
-    const int64_t ms = DateTimeToMilliseconds(dateTime);
-    std::tm local = DateTimeToCalendar(dateTime);
+int ZoneOffsetMinutes(double localDateTime) {
     // The zone's offset for that local time, summer time or not as the zone says.
-    std::tm probe = local;
+    std::tm probe = DateTimeToCalendar(localDateTime);
     probe.tm_isdst = -1;
     const std::time_t instant = std::mktime(&probe);
     std::tm zoned{};
     localtime_r(&instant, &zoned);
-    const long offsetMinutes = zoned.tm_gmtoff / 60;
+    return static_cast<int>(zoned.tm_gmtoff / 60);
+}
+
+std::string IsoDateTime(double dateTime, int offsetMinutes) {
+    const int64_t ms = DateTimeToMilliseconds(dateTime);
+    const std::tm local = DateTimeToCalendar(dateTime);
     return fmt::format("{:04d}-{:02d}-{:02d}T{:02d}:{:02d}:{:02d}.{:03d}{}{:02d}:{:02d}",
                        local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
                        local.tm_min, local.tm_sec, ms % 1000, offsetMinutes < 0 ? '-' : '+',
-                       std::labs(offsetMinutes) / 60, std::labs(offsetMinutes) % 60);
+                       std::abs(offsetMinutes) / 60, std::abs(offsetMinutes) % 60);
 }
 
 BenchJson DataSetObject(const tDataListArray& record, int64_t number, DataSetTrigger trigger,
-                        const InstrumentIdentity& identity) {
+                        const InstrumentIdentity& identity, int offsetMinutes) {
     BenchJson json;
     json["number"] = number;
-    json["time"] = IsoDateTime(record.timeStamp);
+    json["time"] = IsoDateTime(record.timeStamp, offsetMinutes);
     json["trigger"] = TriggerName(trigger);
     PutValues(json, record.value, record.min, record.max, record.minAvr, record.maxAvr);
     json["unit"] = identity.unit;
@@ -125,7 +128,7 @@ std::string OfflinePayload() {
 
 std::string LivePayload(const LiveValues& live, const std::string& unit) {
     BenchJson json;
-    json["time"] = IsoDateTime(live.sampleTime);
+    json["time"] = IsoDateTime(live.sampleTime, live.offsetMinutes);
     PutValues(json, live.mean, live.min, live.max, live.minAvr, live.maxAvr);
     json["unit"] = unit;
     json["overload"] = live.overload;

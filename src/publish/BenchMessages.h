@@ -35,15 +35,18 @@ BenchTopics TopicsUnder(const std::string& prefix);
 // and control characters in the serial number replaced by "_".
 std::string DefaultTopicPrefix(std::string_view serialDevice);
 
-// A date-time of the computer's clock in ISO 8601 with milliseconds and the local
-// time zone's offset at that moment: "2026-12-13T15:04:05.123+01:00".
-std::string IsoDateTime(double dateTime);
+// The local time zone's offset from UTC, in minutes, at a local date-time.
+int ZoneOffsetMinutes(double localDateTime);
+// A local date-time in ISO 8601 with milliseconds and the given offset:
+// "2026-12-13T15:04:05.123+01:00". The sample clock counts on from its start without
+// following summer time, so its times take the offset of the clock's start.
+std::string IsoDateTime(double dateTime, int offsetMinutes);
 
 // One data set: its number in the run, when and how it was taken, the five values as
 // numbers (null for a text that is none), the unit and the instrument's serial numbers.
 // Value texts are read with "." or "," as decimal mark, whatever the locale wrote.
 BenchJson DataSetObject(const tDataListArray& record, int64_t number, DataSetTrigger trigger,
-                        const InstrumentIdentity& identity);
+                        const InstrumentIdentity& identity, int offsetMinutes);
 // The data sets of one poll: the object itself for one, an array of them in the
 // order they were taken for several.
 std::string DataSetsPayload(const BenchJson& dataSets);
@@ -58,6 +61,7 @@ struct LiveValues {
     std::string mean, min, max, minAvr, maxAvr;
     bool overload = false;
     double sampleTime = 0.0;
+    int offsetMinutes = 0;
 };
 std::string LivePayload(const LiveValues& live, const std::string& unit);
 

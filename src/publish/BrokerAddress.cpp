@@ -64,9 +64,4 @@ std::optional<BrokerAddress> ParseBrokerAddress(std::string_view text, std::stri
     return address;
 }
 
-std::string BrokerName(const BrokerAddress& address) {
-    const bool ipv6 = address.host.find(':') != std::string::npos;
-    return (ipv6 ? "[" + address.host + "]" : address.host) + ":" + std::to_string(address.port);
-}
-
 }  // namespace vx

@@ -17,7 +17,4 @@ struct BrokerAddress {
 // nullopt with the reason in failure when the text is no such address.
 std::optional<BrokerAddress> ParseBrokerAddress(std::string_view text, std::string& failure);
 
-// "host:port", as messages name the broker.
-std::string BrokerName(const BrokerAddress& address);
-
 }  // namespace vx

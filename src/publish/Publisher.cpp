@@ -1,6 +1,8 @@
 #include "publish/Publisher.h"
 
 #include <mosquitto.h>
+#include <poll.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -18,6 +20,19 @@ constexpr int kTickMs = 10;
 // Seconds without traffic before the broker counts the bench as gone and gives out its
 // last will.
 constexpr int kKeepAliveSeconds = 15;
+
+// A socket whose connect has ended without a connection: one still connecting cannot be
+// written to yet, a connected one has a peer.
+bool ConnectFailed(int socket) {
+    pollfd ready{socket, POLLOUT, 0};
+    if (socket < 0 || poll(&ready, 1, 0) != 1) {
+        return false;
+    }
+    sockaddr_storage peer{};
+    socklen_t length = sizeof peer;
+    return (ready.revents & (POLLERR | POLLHUP)) != 0 ||
+           getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &length) != 0;
+}
 
 void InitLibraryOnce() {
     static const int initialised = mosquitto_lib_init();
@@ -96,13 +111,16 @@ void Publisher::Run() {
         if (connected_) {
             SendQueued();
         }
+        const auto looked = Clock::now();
         const int result = mosquitto_loop(client_, kTickMs, 1);
         if (result == MOSQ_ERR_TLS) {
-            Refuse(TlsReason(lastLibraryError_));
+            TlsFailed();
         }
-        if (result != MOSQ_ERR_SUCCESS || broken_ ||
-            (!connected_ && Clock::now() >= attemptDeadline_)) {
+        if (result != MOSQ_ERR_SUCCESS || broken_ || (!connected_ && !Connecting())) {
             Lost();
+        } else if (!connected_ && Clock::now() - looked < std::chrono::milliseconds(1)) {
+            // A TLS handshake on a socket whose connect failed comes back at once.
+            std::this_thread::sleep_for(std::chrono::milliseconds(kTickMs));
         }
     }
     Disconnect();
@@ -111,7 +129,9 @@ void Publisher::Run() {
 void Publisher::TakeHandedOver() {
     OutgoingMessage message;
     while (handOver_.Pop(message)) {
-        if (!message.live) {
+        if (CurrentState() == State::Refused) {
+            dropped_.fetch_add(message.dataSets, std::memory_order_acq_rel);
+        } else if (!message.live) {
             Enqueue(std::move(message));
         } else if (connected_) {
             mosquitto_publish(client_, nullptr, message.topic.c_str(),
@@ -130,10 +150,16 @@ void Publisher::Enqueue(OutgoingMessage message) {
     // The oldest that have not gone out make room; those in flight are on their way.
     while (queuedBytes_ > queueBytes_ && queue_.size() > inFlight_) {
         const auto oldest = queue_.begin() + static_cast<std::ptrdiff_t>(inFlight_);
-        queuedBytes_ -= oldest->message.payload.size();
-        dropped_.fetch_add(oldest->message.dataSets, std::memory_order_acq_rel);
+        Forget(*oldest);
         queue_.erase(oldest);
     }
+}
+
+// One the broker acknowledged before the connection broke counts as sent.
+void Publisher::Forget(const Queued& queued) {
+    queuedBytes_ -= queued.message.payload.size();
+    (queued.acknowledged ? sent_ : dropped_)
+        .fetch_add(queued.message.dataSets, std::memory_order_acq_rel);
 }
 
 void Publisher::Connect() {
@@ -177,10 +203,22 @@ void Publisher::Connect() {
     const int result = mosquitto_connect_async(client_, settings_.address.host.c_str(),
                                                settings_.address.port, kKeepAliveSeconds);
     if (result == MOSQ_ERR_TLS) {
-        Refuse(TlsReason(lastLibraryError_));
+        TlsFailed();
     }
     if (result != MOSQ_ERR_SUCCESS) {
         Lost();
+    }
+}
+
+bool Publisher::Connecting() const {
+    return !ConnectFailed(mosquitto_socket(client_)) && Clock::now() < attemptDeadline_;
+}
+
+// A certificate that does not verify stays so; a handshake the other side broke off
+// (a broker restarting or full) is tried again.
+void Publisher::TlsFailed() {
+    if (lastLibraryError_.find("certificate") != std::string::npos) {
+        Refuse(TlsReason(lastLibraryError_));
     }
 }
 
@@ -263,6 +301,12 @@ void Publisher::Refuse(std::string why) {
     if (CurrentState() == State::Refused) {
         return;
     }
+    // Nothing more goes out: what waits is not published, and is counted so.
+    for (const Queued& q : queue_) {
+        Forget(q);
+    }
+    queue_.clear();
+    inFlight_ = 0;
     refusal_ = std::move(why);
     state_.store(State::Refused, std::memory_order_release);
     broken_ = true;
@@ -272,8 +316,9 @@ void Publisher::Disconnect() {
     if (client_ == nullptr) {
         return;
     }
-    if (connected_) {
-        // A goodbye: the broker keeps the last status and gives out no last will.
+    // A goodbye only once everything is out, the last status with it: else the broker
+    // gives out the last will.
+    if (connected_ && queue_.empty()) {
         mosquitto_disconnect(client_);
         mosquitto_loop(client_, kTickMs, 1);
     }

@@ -103,6 +103,11 @@ class Publisher {
     void Acknowledged(int mid);
     // The connection is gone or never came: try again later, or never once refused.
     void Lost();
+    // False once the attempt to connect has failed or run out of time.
+    bool Connecting() const;
+    void TlsFailed();
+    // Takes a message out of the counts of those that wait.
+    void Forget(const Queued& queued);
     void Refuse(std::string why);
     void Disconnect();
 

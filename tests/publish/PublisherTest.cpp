@@ -1,10 +1,12 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <ctime>
 
 #include <chrono>
 #include <functional>
@@ -319,6 +321,10 @@ TEST_P(Refusals, OneAttemptThenTheReason) {
     std::this_thread::sleep_for(2s);
     EXPECT_EQ(Count(broker.Log(), "New connection from"), refusal.connections) << broker.Log();
     EXPECT_EQ(publisher.CurrentState(), State::Refused);
+    // What waited, and what comes later, is not published and is counted so.
+    publisher.Hand(Numbered(2, 3));
+    EXPECT_TRUE(Eventually([&] { return publisher.DroppedDataSets() == 4; }));
+    EXPECT_EQ(publisher.WaitingDataSets(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -371,6 +377,20 @@ TEST(PublisherTest, NoAnswerIsUnreachable) {
         ASSERT_TRUE(Becomes(publisher, State::Unreachable));
         EXPECT_EQ(publisher.Refusal(), "");
     }
+}
+
+// With TLS a failed connect shows only in the handshake, which the library keeps
+// trying at once: the failure is seen on the socket, long before the attempt's time
+// is up, and the waiting costs no processor time to speak of.
+TEST(PublisherTest, TlsBrokerNotThereIsUnreachableAtOnce) {
+    PublisherSettings settings = SettingsFor(BrokerAddress{"localhost", FreeLoopbackPort(), true});
+    settings.firstRetry = 5s;  // one attempt in the time looked at
+    const std::clock_t cpuBefore = std::clock();
+    Publisher publisher(settings);
+    ASSERT_TRUE(Eventually([&] { return publisher.CurrentState() == State::Unreachable; }, 2s));
+    std::this_thread::sleep_for(1s);
+    EXPECT_LT(static_cast<double>(std::clock() - cpuBefore) / CLOCKS_PER_SEC, 0.3);
+    EXPECT_EQ(publisher.Refusal(), "");
 }
 
 // Killed, the bench cannot say goodbye: the broker gives out its last will, kept for

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -77,6 +78,16 @@ class SilentListener {
     SilentListener& operator=(const SilentListener&) = delete;
 
     int Port() const { return port_; }
+    // Takes the next connection, within the deadline, and closes it at once, as a broker
+    // that is restarting or full; false when none came.
+    bool HangUpOnNext(int deadlineMs = 5000) {
+        pollfd waiting{fd_, POLLIN, 0};
+        if (poll(&waiting, 1, deadlineMs) != 1) {
+            return false;
+        }
+        const int connection = accept(fd_, nullptr, nullptr);
+        return connection >= 0 && close(connection) == 0;
+    }
 
   private:
     int fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -377,6 +388,17 @@ TEST(PublisherTest, NoAnswerIsUnreachable) {
         ASSERT_TRUE(Becomes(publisher, State::Unreachable));
         EXPECT_EQ(publisher.Refusal(), "");
     }
+}
+
+// A handshake the other side breaks off may go through next time: no refusal.
+TEST(PublisherTest, TlsHandshakeBrokenOffIsTriedAgain) {
+    SilentListener listener;
+    PublisherSettings settings = SettingsFor(BrokerAddress{"localhost", listener.Port(), true});
+    settings.firstRetry = 5s;
+    Publisher publisher(settings);
+    ASSERT_TRUE(listener.HangUpOnNext());
+    ASSERT_TRUE(Eventually([&] { return publisher.CurrentState() == State::Unreachable; }, 5s));
+    EXPECT_EQ(publisher.Refusal(), "");
 }
 
 // With TLS a failed connect shows only in the handshake, which the library keeps

@@ -211,49 +211,74 @@ TEST_F(WindowPublishTest, BrokerAwayDuringARunLosesNoDataSet) {
     EXPECT_TRUE(Errors().empty());
 }
 
-// What keeps the bench from publishing is said once; the window measures on.
+// What keeps the bench from publishing is said once, in the window's language; the
+// window measures on.
 TEST(WindowPublishFaultTest, SaidOnceWhileTheWindowMeasuresOn) {
     test::MosquittoBroker guarded({.tls = false, .user = "bench", .password = "right"});
     test::MosquittoBroker tls({.tls = true});
     const int nothingThere = test::FreeLoopbackPort();
-    struct Case {
-        std::string settings;
-        std::string error;  // empty: none
+    struct Said {
+        std::string error;  // its start; empty: none
         std::string status;
     };
+    struct Case {
+        std::string settings;
+        Said english, german;
+    };
+    const Said refused{"Publishing to the broker has stopped: ", "1 data sets were not published"};
+    const Said refusedDe{"Das Veröffentlichen an den Broker wurde beendet: ",
+                         "1 Datensätze wurden nicht veröffentlicht"};
     const Case cases[] = {
         {"MqttBroker=" + guarded.Address() + "\nMqttUser=bench\nMqttPassword=wrong\n",
-         "Publishing to the broker has stopped: the broker refused the user name or password.", ""},
+         {refused.error + "the broker refused the user name or password.", refused.status},
+         refusedDe},
         {"MqttBroker=" + tls.Address() + "\nMqttCaFile=" + tls.ForeignCaFile() + "\n",
-         "Publishing to the broker has stopped: the TLS connection failed", ""},
-        {"MqttBroker=mqtt://127.0.0.1:" + std::to_string(nothingThere) + "\n", "",
-         "Broker not reachable: 1 data sets wait"},
+         {refused.error + "the TLS connection failed (", refused.status},
+         refusedDe},
+        {"MqttBroker=mqtt://127.0.0.1:" + std::to_string(nothingThere) + "\n",
+         {"", "Broker not reachable: 1 data sets wait"},
+         {"", "Broker nicht erreichbar: 1 Datensätze warten"}},
         {"MqttBroker=mqtt//127.0.0.1\n",
-         "Nothing is published to the broker: the address mqtt//127.0.0.1 is none: it does not "
-         "start with mqtt:// or mqtts://.",
-         ""},
+         {"Nothing is published to the broker: the address mqtt//127.0.0.1 is none: it does not "
+          "start with mqtt:// or mqtts://.",
+          ""},
+         {"Es wird nichts an den Broker veröffentlicht: ", ""}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.settings);
-        PublishingWindow run;
-        // A single shot is taken whatever the broker does.
-        run.StartUpPublishing(c.settings);
-        run.Settled();
-        run.harness.Poll(100);
-        run.form.ButtonSingleShotClick();
-        run.harness.Poll(100);
-        EXPECT_EQ(run.form.TableRows().Count(), 1);
-        for (int tick = 0; tick < 20; ++tick) {
-            run.harness.timers.Tick();
+    for (const bool inGerman : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.settings + (inGerman ? " in German" : ""));
+            const Said& said = inGerman ? c.german : c.english;
+            PublishingWindow run;
+            if (inGerman) {
+                test::WriteBytes(
+                    run.harness.temp.Path() / "config/Kelvorn/SoftwareVX212/418config.lng",
+                    test::ReadBytes(VX_DELIVERED_LANGUAGE_FILE));
+            }
+            // A single shot is taken whatever the broker does.
+            run.StartUpPublishing(c.settings + (inGerman ? "Lang=1\n" : ""));
+            run.Settled();
+            run.harness.Poll(100);
+            run.form.ButtonSingleShotClick();
+            run.harness.Poll(100);
+            EXPECT_EQ(run.form.TableRows().Count(), 1);
+            // Until the publisher has taken the data set over.
+            const Publisher* publisher = run.form.Publishing();
+            ASSERT_TRUE(run.TickUntil([&] {
+                return publisher == nullptr || publisher->WaitingDataSets() == 0 ||
+                       publisher->CurrentState() == Publisher::State::Unreachable;
+            }));
+            for (int tick = 0; tick < 20; ++tick) {
+                run.harness.timers.Tick();
+            }
+            const std::vector<test::ShownMessage> errors = run.Errors();
+            if (said.error.empty()) {
+                EXPECT_TRUE(errors.empty());
+            } else {
+                ASSERT_EQ(errors.size(), 1u);
+                EXPECT_EQ(errors[0].text.rfind(said.error, 0), 0u) << errors[0].text;
+            }
+            EXPECT_EQ(run.Status(), said.status);
         }
-        const std::vector<test::ShownMessage> errors = run.Errors();
-        if (c.error.empty()) {
-            EXPECT_TRUE(errors.empty());
-        } else {
-            ASSERT_EQ(errors.size(), 1u);
-            EXPECT_EQ(errors[0].text.rfind(c.error, 0), 0u) << errors[0].text;
-        }
-        EXPECT_EQ(run.Status(), c.status);
     }
 }
 

@@ -128,6 +128,15 @@ std::vector<ReceivedMessage> On(const std::vector<ReceivedMessage>& messages,
     return on;
 }
 
+// What the broker keeps on a topic for whoever subscribes later; empty when it keeps
+// nothing.
+std::string Kept(const MosquittoBroker& broker, const std::string& topic) {
+    TestSubscriber late(broker, topic);
+    const std::vector<ReceivedMessage> kept = late.WaitFor(1);
+    EXPECT_TRUE(kept.size() == 1 && kept[0].retained);
+    return kept.empty() ? std::string() : kept[0].payload;
+}
+
 // The numbers in the order they first came: QoS 1 may deliver a message twice, so a
 // repeat is passed over.
 std::vector<int> NumbersInOrder(const std::vector<ReceivedMessage>& messages) {
@@ -451,11 +460,7 @@ TEST(PublisherTest, BrokerGivesOutTheLastWillOfAKilledBench) {
     const std::vector<ReceivedMessage> got = subscriber.WaitFor(2);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[1].payload, "offline");
-    TestSubscriber late(broker, kStatus);
-    const std::vector<ReceivedMessage> kept = late.WaitFor(1);
-    ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(kept[0].payload, "offline");
-    EXPECT_TRUE(kept[0].retained);
+    EXPECT_EQ(Kept(broker, kStatus), "offline");
 }
 
 // The broker gives out the last will whenever a connection breaks while it runs, here
@@ -476,10 +481,7 @@ TEST(PublisherTest, StatusComesBackAfterTheWillOfABrokenConnection) {
     ASSERT_EQ(got.size(), 3u);
     EXPECT_EQ(got[1].payload, "offline");
     EXPECT_EQ(got[2].payload, "ready");
-    TestSubscriber late(broker, kStatus);
-    const std::vector<ReceivedMessage> kept = late.WaitFor(1);
-    ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(kept[0].payload, "ready");
+    EXPECT_EQ(Kept(broker, kStatus), "ready");
     EXPECT_EQ(publisher.CurrentState(), State::Connected);
 }
 
@@ -513,11 +515,7 @@ TEST(PublisherTest, FinishSendsEverythingThenSaysGoodbyeWithoutTheWill) {
     EXPECT_EQ(got[20].payload, "closed");
     EXPECT_EQ(got[21].topic, "bench/end");
 
-    TestSubscriber late(broker, kStatus);
-    const std::vector<ReceivedMessage> kept = late.WaitFor(1);
-    ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(kept[0].payload, "closed");
-    EXPECT_TRUE(kept[0].retained);
+    EXPECT_EQ(Kept(broker, kStatus), "closed");
 }
 
 TEST(PublisherTest, FinishWithoutBrokerReturnsAfterTheGrace) {

@@ -49,7 +49,7 @@ void TForm1::DataSetRecorded(const tDataListArray& record, DataSetTrigger trigge
     const TMeasData& meas = *link_.MeasData();
     publishBatch_.push_back(DataSetObject(record, meas.dataList.NewestNumber(), trigger,
                                           IdentityOf(link_.Protocol().Parameters()),
-                                          ZoneOffsetMinutes(meas.ClockStart())));
+                                          meas.ClockZoneOffsetMinutes()));
 }
 
 void TForm1::HandToPublisher(const TMeasData& meas) {
@@ -70,7 +70,7 @@ void TForm1::HandToPublisher(const TMeasData& meas) {
                               .maxAvr = meas.maxAvrText,
                               .overload = processor_.overloadHold > 0,
                               .sampleTime = meas.sampleTime,
-                              .offsetMinutes = ZoneOffsetMinutes(meas.ClockStart())};
+                              .offsetMinutes = meas.ClockZoneOffsetMinutes()};
         publisher_->Hand({.topic = publishTopics_.live,
                           .payload = LivePayload(live, link_.Protocol().Parameters().unitText),
                           .live = true});

@@ -1,5 +1,7 @@
 #include "base/DateTime.h"
 
+#include "base/CalendarTime.h"
+
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -23,6 +25,16 @@ int64_t DateTimeToMilliseconds(double dateTime) {
 
 double MillisecondsToDateTime(int64_t milliseconds) {
     return static_cast<double>(milliseconds) / static_cast<double>(kMillisecondsPerDay);
+}
+
+int ZoneOffsetMinutes(double localDateTime) {
+    // The zone's offset for that local time, summer time or not as the zone says.
+    std::tm probe = DateTimeToCalendar(localDateTime);
+    probe.tm_isdst = -1;
+    const std::time_t instant = std::mktime(&probe);
+    std::tm zoned{};
+    localtime_r(&instant, &zoned);
+    return static_cast<int>(zoned.tm_gmtoff / 60);
 }
 
 }  // namespace vx

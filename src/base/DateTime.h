@@ -17,5 +17,7 @@ double NowAsDateTime();
 int64_t DateTimeToMilliseconds(double dateTime);
 
 double MillisecondsToDateTime(int64_t milliseconds);
+// The local time zone's offset from UTC, in minutes, at a local date-time.
+int ZoneOffsetMinutes(double localDateTime);
 
 }  // namespace vx

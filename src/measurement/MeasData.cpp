@@ -21,7 +21,8 @@ TMeasData::TMeasData(int32_t samplesPerValue, CommandProtocol& protocol, UnitUSB
       protocol_(protocol),
       usb_(usb),
       onStartupComplete_(std::move(onStartupComplete)),
-      clockStartMs_(DateTimeToMilliseconds(startTime)) {
+      clockStartMs_(DateTimeToMilliseconds(startTime)),
+      clockZoneOffsetMinutes_(ZoneOffsetMinutes(startTime)) {
     protocol_.commandPending = false;
     initTimer = timers.Create([this] { OnInitTick(); });
     initTimer->Start(10);

@@ -75,9 +75,9 @@ class TMeasData {
     std::string meanText, minText, maxText, minAvrText, maxAvrText;
     double sampleTime;
     double lastKeyTime;
-    // Where the sample clock started: the local time it counts on from, whatever the
-    // summer time does meanwhile.
-    double ClockStart() const { return MillisecondsToDateTime(clockStartMs_); }
+    // The time zone's offset when the sample clock started: it counts on from there,
+    // whatever the summer time does meanwhile.
+    int ClockZoneOffsetMinutes() const { return clockZoneOffsetMinutes_; }
     // Packets that brought fewer than ten complete samples, and the samples they lost.
     std::atomic<int64_t> shortPackets{0};
     std::atomic<int64_t> lostSamples{0};
@@ -93,6 +93,7 @@ class TMeasData {
     // millisecond to a date-time double again and again would drift.
     int64_t clockStartMs_;
     int64_t elapsedMs_ = 0;
+    const int clockZoneOffsetMinutes_;
     // Measuring thread only: samples lost since the last one put into the ring.
     uint32_t missedSamples_ = 0;
 };

@@ -74,16 +74,6 @@ std::string DefaultTopicPrefix(std::string_view serialDevice) {
     return "zemlometer/" + serial;
 }
 
-int ZoneOffsetMinutes(double localDateTime) {
-    // The zone's offset for that local time, summer time or not as the zone says.
-    std::tm probe = DateTimeToCalendar(localDateTime);
-    probe.tm_isdst = -1;
-    const std::time_t instant = std::mktime(&probe);
-    std::tm zoned{};
-    localtime_r(&instant, &zoned);
-    return static_cast<int>(zoned.tm_gmtoff / 60);
-}
-
 std::string IsoDateTime(double dateTime, int offsetMinutes) {
     const int64_t ms = DateTimeToMilliseconds(dateTime);
     const std::tm local = DateTimeToCalendar(dateTime);

@@ -35,8 +35,6 @@ BenchTopics TopicsUnder(const std::string& prefix);
 // and control characters in the serial number replaced by "_".
 std::string DefaultTopicPrefix(std::string_view serialDevice);
 
-// The local time zone's offset from UTC, in minutes, at a local date-time.
-int ZoneOffsetMinutes(double localDateTime);
 // A local date-time in ISO 8601 with milliseconds and the given offset:
 // "2026-12-13T15:04:05.123+01:00". The sample clock counts on from its start without
 // following summer time, so its times take the offset of the clock's start.

@@ -120,8 +120,20 @@ TEST_F(WindowPublishTest, SingleShotKeyAndRunArriveWithTheTablesValues) {
     test::MosquittoBroker broker;
     test::TestSubscriber dataSets(broker, kTopics + "/dataset");
     test::TestSubscriber status(broker, kTopics + "/status");
-    StartUpPublishingTo(broker.Address());
+    test::TestSubscriber live(broker, kTopics + "/live");
+    StartUpPublishingTo(broker.Address(), "MqttLiveValues=1\n");
+    ASSERT_TRUE(Settled());  // live values go out only while connected
     harness.Poll(100);
+    // One live message a poll, with the values the window shows.
+    const std::vector<test::ReceivedMessage> shown = live.WaitFor(1);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].qos, 0);
+    const json values = json::parse(shown[0].payload);
+    const TMeasData& meas = *form.Link().MeasData();
+    EXPECT_EQ(form.meas300->text().toStdString(), meas.meanText + " N");
+    EXPECT_EQ(values["mean"].get<double>(), *ReadValueText(meas.meanText, "."));
+    EXPECT_EQ(values["max"].get<double>(), *ReadValueText(meas.maxText, "."));
+    EXPECT_EQ(values["overload"], false);
     form.ButtonSingleShotClick();
     harness.Poll(100);
     harness.instrument.PressKey();
